@@ -1,0 +1,42 @@
+#include "core/machine.h"
+
+#include <gtest/gtest.h>
+
+#include "temp_machine.h"
+
+TEST(Machine, CreatesDefaultsOnFirstUse) {
+  TempMachine machine;
+  EXPECT_TRUE(std::filesystem::exists(machine.root() / "machine.ini"));
+  const auto& m = winlayer::CurrentMachine();
+  EXPECT_EQ(m.major, 10u);
+  EXPECT_TRUE(m.x64);
+  ASSERT_NE(m.FindDrive(L'c'), nullptr);
+  EXPECT_EQ(m.FindDrive(L'C')->host, machine.drive_c());
+  EXPECT_TRUE(std::filesystem::is_directory(machine.drive_c()));
+}
+
+TEST(Machine, ReadsSettingsAndDerivesTheCodePage) {
+  TempMachine machine(
+      "[System]\nVersion=6.1.7601 ; Windows 7\nArchitecture=x86\nUILanguage=2052\nUserName=李雷\nIsAdmin=0\n"
+      "[Drives]\nC=drive_c,fixed,free=52428800\nE=usb,removable\n");
+  const auto& m = winlayer::CurrentMachine();
+  EXPECT_EQ(m.major, 6u);
+  EXPECT_EQ(m.minor, 1u);
+  EXPECT_EQ(m.build, 7601u);
+  EXPECT_FALSE(m.x64);
+  EXPECT_EQ(m.uiLanguage, 2052);
+  EXPECT_EQ(m.ansiCodePage, 936u);
+  EXPECT_EQ(m.userName, L"李雷");
+  EXPECT_FALSE(m.isAdmin);
+  EXPECT_EQ(*m.FindDrive(L'C')->free, 52428800u);
+  EXPECT_EQ(m.FindDrive(L'E')->type, 2u);
+}
+
+TEST(Machine, ClockOverrideFixesLocalTimeAndTickOffset) {
+  TempMachine machine("[Clock]\nLocalTime=2024-01-05 23:30:00\nUtcOffset=0\nTickOffset=2147483648\n");
+  int64_t local = winlayer::NowLocalMilliseconds();
+  int64_t expected = 1704497400000LL;  // 2024-01-05 23:30:00
+  EXPECT_GE(local, expected);
+  EXPECT_LT(local, expected + 60000);
+  EXPECT_GE(winlayer::TickCount64(), 2147483648ULL);
+}
