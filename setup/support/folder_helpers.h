@@ -1,0 +1,37 @@
+// Folders and files. Every folder these helpers create (and every file created through
+// CreateFileWithFolders) gets full access for the group "Users" on Vista or later
+// (GrantFolderRights; its result never changes theirs). Paths of 260 units or more are
+// refused where a helper copies them.
+#pragma once
+
+#include "win32/api.h"
+
+// Modes of DeleteFolder.
+enum DeleteFolderMode {
+  DeleteAll = 0,          // every file and subfolder, then the folder itself
+  DeleteFilesOnly = 1,    // every file below; all folders stay
+  DeleteFoldersOnly = 2,  // files stay; folders that end up empty go
+};
+
+// Creates one folder. With createParents, a missing parent chain is created too. False
+// when it could not be created, also when it exists already (callers test first).
+bool CreateFolder(LPCWSTR path, bool createParents);
+// Creates every missing folder of the path, from the first component after the drive on;
+// a trailing backslash is allowed. Nothing for null, an existing folder, a path of 260
+// units or more, or one without a backslash. Failures are silent.
+void CreateFolderTree(LPCWSTR path);
+// CreateFolderTree for the part before the last backslash.
+void CreateParentFolders(LPCWSTR path);
+// CreateFileW; with createFolders, a failure with ERROR_PATH_NOT_FOUND (of a request that
+// may create or write) creates the parent folders and tries once more. A file opened with
+// any disposition but OPEN_EXISTING gets the rights of "Users" on Vista or later.
+// Returns the handle or INVALID_HANDLE_VALUE.
+HANDLE CreateFileWithFolders(LPCWSTR name, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES security,
+                             DWORD disposition, DWORD flags, HANDLE templateFile, bool createFolders);
+// Deletes a file, once more after clearing its read-only attribute.
+bool DeleteFileForce(LPCWSTR path);
+// Deletes below and including path as mode says (DeleteFolderMode). Read-only files and
+// folders are deleted too; directory links are never followed (modes 0 and 2 remove the
+// link itself). False for null or a length outside 2..260, when the folder cannot be
+// listed, or when any deletion failed (the walk goes on with the rest).
+bool DeleteFolder(LPCWSTR path, int mode);
