@@ -1,5 +1,8 @@
 #include "com/class_table.h"
 
+#include "shelllink/shell_link.h"
+#include "win32/shelllink.h"
+
 namespace winlayer {
 namespace {
 
@@ -9,14 +12,14 @@ struct ClassEntry {
 };
 
 constexpr ClassEntry kClasses[] = {
-    {nullptr, nullptr},
+    {&CLSID_ShellLink, CreateShellLink},
 };
 
 }  // namespace
 
 CreateObject FindInprocClass(REFCLSID clsid) {
   for (const auto& entry : kClasses)
-    if (entry.clsid && *entry.clsid == clsid) return entry.create;
+    if (*entry.clsid == clsid) return entry.create;
   return nullptr;
 }
 
