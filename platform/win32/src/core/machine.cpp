@@ -11,6 +11,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "core/hooks.h"
 #include "core/unicode.h"
 #include "win32/files.h"
 
@@ -121,7 +122,10 @@ void ApplyDrive(Machine& m, const std::string& key, const std::string& value) {
       drive.type = DriveType(parts[i]);
   }
   std::error_code ec;
-  if (drive.type == DRIVE_FIXED || drive.type == DRIVE_REMOVABLE) fs::create_directories(drive.host, ec);
+  if (drive.type == DRIVE_FIXED || drive.type == DRIVE_REMOVABLE) {
+    bool created = fs::create_directories(drive.host, ec);
+    if (created && drive.letter == L'C') m.newSystemDrive = true;
+  }
   m.drives.push_back(drive);
 }
 
@@ -176,6 +180,7 @@ Machine Load() {
     m.ansiCodePage = primary == 0x04 ? 936 : 1252;
   }
   (void)languageSet;
+  if (m.newSystemDrive) CreateSystemDriveSkeleton(m);
   return m;
 }
 

@@ -1,3 +1,4 @@
+// Everyone editing the layer: read platform/win32/NOTES-FOR-HELPERS.md first (rules and shared contracts).
 // The emulated machine: its root folder, machine.ini settings, drive table and clock.
 // Loaded once per process from $WINLAYER_ROOT (default ~/.local/share/winlayer);
 // a missing root or machine.ini is created with defaults.
@@ -34,6 +35,9 @@ struct Machine {
   std::optional<int64_t> fixedLocalMs;  // milliseconds since 1970 in local time
   int utcOffsetMinutes = 0;
   int64_t tickOffsetMs = 0;
+
+  // The folder of drive C: was created by this load (it then gets the Windows skeleton).
+  bool newSystemDrive = false;
 
   const Drive* FindDrive(wchar_t letter) const;
   // Any other setting of machine.ini, for the layer's optional switches.
