@@ -1,6 +1,8 @@
 #include "com/class_table.h"
 
+#include "firewall/firewall_objects.h"
 #include "shelllink/shell_link.h"
+#include "win32/firewall.h"
 #include "win32/shelllink.h"
 
 namespace winlayer {
@@ -13,6 +15,8 @@ struct ClassEntry {
 
 constexpr ClassEntry kClasses[] = {
     {&CLSID_ShellLink, CreateShellLink},
+    {&CLSID_NetFwMgr, CreateFirewallManager},
+    {&CLSID_NetFwAuthorizedApplication, CreateAuthorizedApplication},
 };
 
 }  // namespace
