@@ -1,0 +1,9 @@
+// Empties a folder: files and symbolic links are deleted (links are not followed),
+// sub-folders are emptied the same way; a sub-folder that was empty from the start is
+// removed, one that held entries stays. With removeIfEmpty an empty folder itself goes.
+#pragma once
+
+#include <QString>
+
+// True when everything could be deleted (also for a folder that does not exist).
+bool clearFolder(const QString& path, bool removeIfEmpty);

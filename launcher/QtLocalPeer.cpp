@@ -1,0 +1,68 @@
+#include "QtLocalPeer.h"
+
+#include <QLocalSocket>
+#include <QThread>
+
+#include "SingleInstanceNames.h"
+
+QtLocalPeer::QtLocalPeer(QObject* parent, const QString& identifier)
+    : QObject(parent),
+      identifier(identifier),
+      socketName(singleInstanceSocketName(identifier, currentLogonSession())),
+      server(new QLocalServer(this)) {
+  lockFile.setFileName(singleInstanceLockFileName(socketName));
+  lockFile.open(QIODevice::ReadWrite);
+}
+
+bool QtLocalPeer::isClient() {
+  if (lockFile.isLocked()) return false;
+  if (!lockFile.lock(QtLockedFile::WriteLock, false)) return true;
+  startListening();
+  return false;
+}
+
+void QtLocalPeer::startListening() {
+  // A copy that ended without closing its server can leave the socket's name behind on
+  // some systems; holding the lock, this copy is the only rightful owner of the name.
+  QLocalServer::removeServer(socketName);
+  if (!server->listen(socketName))
+    qWarning("QtSingleCoreApplication: listen on local socket failed, %s", qPrintable(server->errorString()));
+  connect(server, &QLocalServer::newConnection, this, &QtLocalPeer::receiveConnection);
+}
+
+bool QtLocalPeer::sendMessage(const QString& message, int timeout) {
+  if (lockFile.isLocked()) return false;
+  if (lockFile.lock(QtLockedFile::WriteLock, false)) {
+    startListening();
+    return false;
+  }
+  QLocalSocket socket;
+  bool connected = false;
+  for (int attempt = 0; attempt < 2 && !connected; ++attempt) {
+    if (attempt > 0) QThread::msleep(250);
+    socket.connectToServer(socketName, QIODevice::ReadWrite);
+    connected = socket.waitForConnected(timeout / 2);
+  }
+  if (!connected) return false;
+  socket.write(message.toUtf8());
+  const bool written = socket.waitForBytesWritten(timeout);
+  if (!written) qWarning("QtLocalPeer:Send Message failed %s", socket.errorString().toLatin1().constData());
+  socket.disconnectFromServer();
+  return written;
+}
+
+void QtLocalPeer::receiveConnection() {
+  QLocalSocket* socket = server->nextPendingConnection();
+  if (!socket) return;
+  if (!socket->waitForReadyRead(2000)) {
+    qWarning("QtLocalPeer: Message reception failed %s", socket->errorString().toLatin1().constData());
+    delete socket;
+    return;
+  }
+  const QString message = QString::fromUtf8(socket->readAll());
+  socket->write("ack", 3);
+  socket->waitForBytesWritten(1000);
+  socket->waitForDisconnected(1000);
+  delete socket;
+  emit messageReceived(message);
+}

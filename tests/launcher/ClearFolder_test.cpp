@@ -1,0 +1,77 @@
+#include "ClearFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempFolder {
+ public:
+  TempFolder() {
+    char pattern[] = "/tmp/clearfolder-XXXXXX";
+    path_ = mkdtemp(pattern);
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+void touch(const fs::path& file) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file) << "x";
+}
+
+QString q(const fs::path& path) { return QString::fromStdString(path.string()); }
+
+}  // namespace
+
+TEST(ClearFolder, EmptiesNestedFoldersKeepsThoseThatHeldEntriesRemovesEmptyOnes) {
+  TempFolder temp;
+  const fs::path work = temp.path() / "work";
+  touch(work / "top.txt");
+  touch(work / ".hidden");
+  touch(work / "a" / "b" / "deep.bin");
+  touch(work / "a" / "mid.txt");
+  fs::create_directories(work / "empty");
+  fs::create_directories(work / "c" / "emptychild");
+  // A link to a folder outside must be removed, not followed.
+  touch(temp.path() / "outside" / "keep.txt");
+  fs::create_directory_symlink(temp.path() / "outside", work / "link");
+
+  EXPECT_TRUE(clearFolder(q(work), false));
+
+  EXPECT_TRUE(fs::is_directory(work));
+  EXPECT_FALSE(fs::exists(work / "top.txt"));
+  EXPECT_FALSE(fs::exists(work / ".hidden"));
+  EXPECT_FALSE(fs::exists(work / "empty"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(work / "link")));
+  EXPECT_TRUE(fs::is_empty(work / "a" / "b"));
+  EXPECT_FALSE(fs::exists(work / "a" / "mid.txt"));
+  EXPECT_TRUE(fs::is_directory(work / "c"));
+  EXPECT_FALSE(fs::exists(work / "c" / "emptychild"));
+  EXPECT_TRUE(fs::exists(temp.path() / "outside" / "keep.txt"));
+}
+
+TEST(ClearFolder, MissingFolderIsCleared) {
+  TempFolder temp;
+  EXPECT_TRUE(clearFolder(q(temp.path() / "nothing"), true));
+}
+
+TEST(ClearFolder, EmptyFolderGoesOnlyWhenAsked) {
+  TempFolder temp;
+  fs::create_directories(temp.path() / "keep");
+  fs::create_directories(temp.path() / "drop");
+  EXPECT_TRUE(clearFolder(q(temp.path() / "keep"), false));
+  EXPECT_TRUE(clearFolder(q(temp.path() / "drop"), true));
+  EXPECT_TRUE(fs::is_directory(temp.path() / "keep"));
+  EXPECT_FALSE(fs::exists(temp.path() / "drop"));
+}
