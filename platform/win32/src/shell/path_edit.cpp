@@ -147,10 +147,11 @@ BOOL WINAPI PathRemoveFileSpecW(LPWSTR pszPath) {
   size_t root = RootLength(path);
   size_t cut = path.find_last_of(L'\\');
   std::wstring result;
-  if (cut == std::wstring::npos || cut < root) {
-    result = path.substr(0, root);  // "name" -> "", "C:name" -> "C:"
+  if (cut == std::wstring::npos || cut + 1 < root) {
+    result = path.substr(0, root);  // nothing after the root: "name" -> "", "C:name" -> "C:"
   } else if (cut + 1 == root) {
-    result = path.substr(0, root);  // keep the root's backslash: "C:\a" -> "C:\"
+    // A drive or "\" root keeps its backslash ("C:\a" -> "C:\"); a share root does not.
+    result = path.substr(0, PathIsUNCW(pszPath) ? cut : root);
   } else {
     result = path.substr(0, cut);
   }
