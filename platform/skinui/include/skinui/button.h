@@ -1,0 +1,40 @@
+// CButtonUI: a label that can be clicked. Its state picture is a horizontal strip of four
+// equal slices: normal, hot (mouse over), pushed, disabled. A click (press and release
+// over the button) sends "click".
+#pragma once
+
+#include <memory>
+
+#include "skinui/label.h"
+
+namespace skinui {
+struct StateStrip;
+}
+
+class CButtonUI : public CLabelUI {
+ public:
+  CButtonUI();
+  ~CButtonUI() override;
+  LPCWSTR GetClass() const override;
+  bool ApplyAttribute(std::string_view name, std::string_view value) override;
+  void OnInput(skinui::InputEvent& event) override;
+  void SetEnabled(bool enabled = true) override;
+
+  bool IsHot() const { return hot_; }
+  bool IsPushed() const { return pushed_; }
+
+ protected:
+  // What a click does: sends "click".
+  virtual void Activate();
+  void DrawStatePicture(skinui::Canvas& canvas) override;
+  DWORD CurrentTextColor() const override;
+  // The strip drawn for the current state; options switch to their selected strip.
+  virtual const skinui::StateStrip& CurrentStrip() const;
+  const skinui::StateStrip& Strip() const { return *strip_; }
+
+ private:
+  std::unique_ptr<skinui::StateStrip> strip_;
+  DWORD hotColor_ = 0;
+  bool hot_ = false;
+  bool pushed_ = false;
+};

@@ -1,0 +1,37 @@
+// CRichEditUI: a multi-line text view with word wrap, an inset, and a vertical scroll bar
+// (the skin's default style) when the text is taller than the view. Here it shows plain
+// text read-only: the mouse wheel and the scroll bar scroll it, even while disabled.
+#pragma once
+
+#include <memory>
+
+#include "skinui/label.h"
+
+namespace skinui {
+struct RichEditState;
+}
+
+class CRichEditUI : public CLabelUI {
+ public:
+  CRichEditUI();
+  ~CRichEditUI() override;
+  LPCWSTR GetClass() const override;
+  bool ApplyAttribute(std::string_view name, std::string_view value) override;
+
+  void SetReadOnly(bool readOnly = true);
+  bool IsReadOnly() const;
+  // Scroll position in pixels from the top, clamped to the text's height.
+  void SetScrollPos(int y);
+  int GetScrollPos() const;
+  int GetScrollRange() const;
+
+  void OnInput(skinui::InputEvent& event) override;
+  void Place(const RECT& rect) override;
+
+ protected:
+  void DrawContent(skinui::Canvas& canvas) override;
+  void OnTextChanged() override;
+
+ private:
+  std::unique_ptr<skinui::RichEditState> state_;
+};

@@ -1,0 +1,70 @@
+#include "skinui/container.h"
+
+#include "controls/layout_spec.h"
+#include "render/canvas.h"
+
+LPCWSTR CContainerUI::GetClass() const { return L"ContainerUI"; }
+
+bool CContainerUI::Add(CControlUI* child) {
+  if (!child) return false;
+  children_.emplace_back(child);
+  child->Attach(GetManager(), this);
+  NeedUpdate();
+  return true;
+}
+
+CControlUI* CContainerUI::GetItemAt(int index) const {
+  return index >= 0 && index < GetCount() ? children_[size_t(index)].get() : nullptr;
+}
+
+void CContainerUI::Attach(CPaintManagerUI* manager, CControlUI* parent) {
+  CControlUI::Attach(manager, parent);
+  for (auto& child : children_) child->Attach(manager, this);
+}
+
+RECT CContainerUI::FloatingRect(const CControlUI& child) const {
+  const skinui::LayoutSpec& spec = child.Layout();
+  LONG left = rect_.left + spec.pos.x, top = rect_.top + spec.pos.y;
+  LONG right = spec.width > 0 ? left + spec.width : rect_.right;
+  LONG bottom = spec.height > 0 ? top + spec.height : rect_.bottom;
+  return RECT{left, top, right, bottom};
+}
+
+void CContainerUI::Place(const RECT& rect) {
+  CControlUI::Place(rect);
+  for (auto& child : children_) {
+    if (!child->IsVisible()) continue;
+    const skinui::LayoutSpec& spec = child->Layout();
+    if (spec.floating) {
+      child->Place(FloatingRect(*child));
+      continue;
+    }
+    RECT r{rect.left + spec.padding.left, rect.top + spec.padding.top, rect.right - spec.padding.right,
+           rect.bottom - spec.padding.bottom};
+    if (spec.width > 0) r.right = r.left + spec.width;
+    if (spec.height > 0) r.bottom = r.top + spec.height;
+    child->Place(r);
+  }
+}
+
+CControlUI* CContainerUI::ControlAt(POINT point) {
+  if (!CControlUI::ControlAt(point)) return nullptr;
+  // Later children are drawn over earlier ones, so they are asked first.
+  for (auto it = children_.rbegin(); it != children_.rend(); ++it)
+    if (CControlUI* found = (*it)->ControlAt(point)) return found;
+  return this;
+}
+
+CControlUI* CContainerUI::ControlNamed(std::wstring_view name) {
+  if (CControlUI* self = CControlUI::ControlNamed(name)) return self;
+  for (auto& child : children_)
+    if (CControlUI* found = child->ControlNamed(name)) return found;
+  return nullptr;
+}
+
+void CContainerUI::Draw(skinui::Canvas& canvas) {
+  if (!IsVisible() || skinui::IsEmpty(rect_)) return;
+  CControlUI::Draw(canvas);
+  skinui::ClipScope clip(canvas, rect_);
+  for (auto& child : children_) child->Draw(canvas);
+}

@@ -1,0 +1,36 @@
+// What the paint manager needs of the host that shows its window: repainting, showing the
+// drawn client area, sizing, coordinates, mouse capture and the clipboard. A host registers one link per window
+// it creates; a manager without a registered link (no window, snapshots) draws on demand.
+#pragma once
+
+#include <string>
+
+#include "render/canvas.h"
+#include "win32/api.h"
+
+namespace skinui {
+
+class HostLink {
+ public:
+  // Asks for a WM_PAINT soon.
+  virtual void Invalidate() = 0;
+  // Shows the drawn client area; called while the manager handles WM_PAINT.
+  virtual void Present(const Canvas& canvas) = 0;
+  // Sizes the window so its client area is `size` (the skin's window size).
+  virtual void ResizeClient(SIZE size) = 0;
+  // The smallest size the user may drag the window to.
+  virtual void SetMinimumSize(SIZE size) = 0;
+  virtual POINT ScreenToClient(POINT screen) = 0;
+  virtual void CaptureMouse(bool capture) = 0;
+  virtual std::wstring ClipboardText() = 0;
+  virtual void SetClipboardText(const std::wstring& text) = 0;
+
+  static void Register(HWND window, HostLink* link);
+  static void Unregister(HWND window);
+  static HostLink* Find(HWND window);
+
+ protected:
+  ~HostLink() = default;
+};
+
+}  // namespace skinui

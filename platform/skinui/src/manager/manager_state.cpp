@@ -1,0 +1,49 @@
+#include "manager/manager_state.h"
+
+#include "manager/host_link.h"
+
+namespace skinui {
+namespace {
+
+const FontSpec kDefaultFont{L"微软雅黑", 12, false};
+
+}  // namespace
+
+const FontSpec& ManagerState::FontSpecOf(int index) const {
+  auto found = skin.fonts.find(index);
+  if (found == skin.fonts.end()) found = skin.fonts.find(0);
+  return found == skin.fonts.end() ? kDefaultFont : found->second;
+}
+
+FontFace& ManagerState::Font(int index) {
+  const FontSpec& spec = FontSpecOf(index);
+  auto face = FontFace::Get(spec.face, spec.size);
+  // Faces live for the process, so the reference stays valid after the shared pointer goes.
+  return *face;
+}
+
+HostLink* ManagerState::Host() const { return window ? HostLink::Find(window) : nullptr; }
+
+void ManagerState::UpdateLayout() {
+  if (!layoutDirty || !root) return;
+  layoutDirty = false;
+  root->Place(RECT{0, 0, client.cx, client.cy});
+}
+
+void ManagerState::RequestLayout() {
+  layoutDirty = true;
+  Repaint();
+}
+
+void ManagerState::Render() {
+  UpdateLayout();
+  if (canvas.Width() != client.cx || canvas.Height() != client.cy) canvas.Resize(client.cx, client.cy);
+  else canvas.Clear();
+  if (root) root->Draw(canvas);
+}
+
+void ManagerState::Repaint() {
+  if (HostLink* host = Host()) host->Invalidate();
+}
+
+}  // namespace skinui

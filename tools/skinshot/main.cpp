@@ -1,0 +1,33 @@
+// skinshot OUTDIR: draws every page of the setup wizard from its skin, in Chinese and in
+// English, into OUTDIR/<zh_cn|en_us>-<page>.png at the window's size for that page.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "wizard_pages.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: skinshot OUTDIR\n");
+    return 2;
+  }
+  std::filesystem::path out = std::filesystem::absolute(argv[1]);
+  std::filesystem::create_directories(out);
+  for (skinshot::Language language : {skinshot::Language::Chinese, skinshot::Language::English}) {
+    if (!skinshot::UseSkin(language)) {
+      std::fprintf(stderr, "skinshot: the skin zip or its language table is missing\n");
+      return 1;
+    }
+    for (const skinshot::Page& page : skinshot::Pages()) {
+      skinshot::WizardPage wizard(language, page);
+      for (const std::wstring& problem : wizard.Problems()) std::fprintf(stderr, "skinshot: %ls\n", problem.c_str());
+      std::filesystem::path file = out / (std::string(skinshot::LanguageCode(language)) + "-" + page.name + ".png");
+      if (!wizard.Built() || !wizard.Manager().SaveSnapshot(file.wstring().c_str())) {
+        std::fprintf(stderr, "skinshot: cannot draw %s\n", file.c_str());
+        return 1;
+      }
+      std::printf("%s\n", file.c_str());
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,113 @@
+#include "wizard_pages.h"
+
+namespace skinshot {
+namespace {
+
+constexpr int kSkinZipId = 133;
+constexpr int kPathPanelGrowth = 58;
+
+const wchar_t kSampleAgreement[] =
+    L"Corvexa end-user agreement (sample text shown by skinshot).\n"
+    L"1. The software is licensed, not sold. You may install it on computers you use.\n"
+    L"2. Keep the copyright notices. Do not reverse engineer the software.\n"
+    L"3. Updates are installed automatically when they are published.\n"
+    L"4. The software is provided as is, without warranty of any kind.\n"
+    L"5. This agreement is governed by the laws of the place of the licensor.\n"
+    L"6. By installing the software you accept these terms.\n"
+    L"7. If you do not accept them, close the setup program now.\n";
+
+std::wstring Formatted(const wchar_t* key, const std::wstring& value) {
+  std::wstring text;
+  if (!CPaintManagerUI::GetLangText(key, text)) return text;
+  size_t at = text.find(L"%s");
+  if (at != std::wstring::npos) text.replace(at, 2, value);
+  return text;
+}
+
+}  // namespace
+
+const std::vector<Page>& Pages() {
+  static const std::vector<Page> pages = {
+      {"start", 360},    {"pathpanel", 360 + kPathPanelGrowth}, {"running", 360}, {"newer", 360},
+      {"agreement", 360}, {"progress", 360},                    {"success", 360}, {"failure", 360},
+  };
+  return pages;
+}
+
+const char* LanguageCode(Language language) { return language == Language::Chinese ? "zh_cn" : "en_us"; }
+
+bool UseSkin(Language language) {
+  CPaintManagerUI::SetInstance(nullptr);
+  return CPaintManagerUI::LoadResourceZip(kSkinZipId, L"SkinZip") && CPaintManagerUI::SetLangXmlInZip(L"lang.xml") &&
+         CPaintManagerUI::SetDefLang(language == Language::Chinese ? L"zh_cn" : L"en_us");
+}
+
+WizardPage::WizardPage(Language language, const Page& page) {
+  manager_.Init(nullptr);
+  CDialogBuilder builder;
+  CControlUI* root = builder.Create(language == Language::Chinese ? L"Skin.xml" : L"Skin-en.xml", nullptr, &manager_);
+  problems_ = builder.Problems();
+  if (!manager_.AttachDialog(root)) return;
+  LRESULT ignored = 0;
+  manager_.MessageHandler(WM_SIZE, 0, MAKELPARAM(480, page.height), ignored);
+  FillTexts(language);
+  Show(page.name);
+}
+
+void WizardPage::SetVisible(const wchar_t* name, bool visible) {
+  if (CControlUI* control = manager_.FindControl(name)) control->SetVisible(visible);
+}
+
+// The texts the wizard sets when it starts, and its default install folder.
+void WizardPage::FillTexts(Language language) {
+  std::wstring product = language == Language::Chinese ? L"科维萨" : L"Corvexa";
+  const std::pair<const wchar_t*, const wchar_t*> formatted[] = {
+      {L"LabelProgramName", L"#TEXT_TIP_TITLE"},
+      {L"LableVOKRun1", L"#TEXT_TIP_ALREADY_RUN_F"},
+      {L"LableVOKHigher1", L"#TEXT_TIP_ALREADY_SETUP"},
+  };
+  for (const auto& [name, key] : formatted)
+    if (CControlUI* label = manager_.FindControl(name)) label->SetText(Formatted(key, product).c_str());
+  if (CControlUI* edit = manager_.FindControl(L"EditUIPath")) edit->SetText(L"C:\\Program Files (x86)\\Corvexa\\");
+  if (CControlUI* start = manager_.FindControl(L"BtnStartInstall")) start->SetEnabled(false);
+}
+
+void WizardPage::Show(const std::string& page) {
+  if (page == "pathpanel") {
+    if (auto* option = dynamic_cast<COptionUI*>(manager_.FindControl(L"OptCustomInstall"))) option->Selected(true, false);
+    SetVisible(L"HorizontalLayoutUIChoosePath", true);
+    if (CControlUI* background = manager_.FindControl(L"HLayWindowBG")) background->SetBkImage(L"bg_install_big.png");
+  } else if (page == "running" || page == "newer") {
+    SetVisible(L"HorizontalLayoutUIBottom", false);
+    SetVisible(L"BtnStartInstall", false);
+    SetVisible(page == "running" ? L"HorizontalLayoutVOKRunning" : L"HorizontalLayoutVOKHigherVersion", true);
+    SetVisible(L"HLVOKInfoButtons", true);
+  } else if (page == "agreement") {
+    for (const wchar_t* name : {L"HLayInstallInitUI", L"HorizontalLayoutUIChoosePath", L"HorizontalLayoutUIBottom",
+                                L"BtnUIClose"})
+      SetVisible(name, false);
+    SetVisible(L"HorizontalLayoutProtocol", true);
+    if (auto* agreement = dynamic_cast<CRichEditUI*>(manager_.FindControl(L"EditProtocol"))) {
+      agreement->SetText(kSampleAgreement);
+      agreement->SetReadOnly(true);
+      agreement->SetEnabled(false);
+      agreement->SetVisible(true);
+    }
+  } else if (page == "progress") {
+    SetVisible(L"BtnStartInstall", false);
+    SetVisible(L"HorizontalLayoutUIBottom", false);
+    SetVisible(L"HorizontalLayoutUIProgress", true);
+    if (auto* progress = dynamic_cast<CProgressUI*>(manager_.FindControl(L"ProgressUIInstall"))) progress->SetValue(42);
+    if (CControlUI* percent = manager_.FindControl(L"LabelProgress")) percent->SetText(L"42%");
+    if (CControlUI* close = manager_.FindControl(L"BtnUIClose")) close->SetEnabled(false);
+  } else if (page == "success" || page == "failure") {
+    SetVisible(L"HorizontalLayoutUIBottom", false);
+    SetVisible(L"HLayInstallInitUI", false);
+    SetVisible(page == "success" ? L"HLayInstallSucc" : L"HLayInstallFailed", true);
+    std::wstring reason;
+    CPaintManagerUI::GetLangText(L"#TEXT_TIP_INSTALL_FAILED", reason);
+    if (CControlUI* info = manager_.FindControl(L"FailedInfo")) info->SetText(reason.c_str());
+  }
+}
+
+}  // namespace skinshot
