@@ -56,6 +56,10 @@ class CBaseThread {
   // Values below 500 mean "wait without limit" (the default, 0).
   void SetStopWaitTimeout(DWORD milliseconds) { m_stopWaitTimeout = milliseconds; }
   HANDLE ThreadHandle() const { return m_thread.Get(); }
+  HANDLE StopEvent() const { return m_stopEvent.Get(); }
+  // Worker exists and has not ended; unlike IsRunning it never clears anything, so
+  // producers on other threads may ask it.
+  bool WorkerAlive() const;
 
  private:
   static unsigned __stdcall ThreadProc(void* record);

@@ -32,6 +32,12 @@ HANDLE CreateFileWithFolders(LPCWSTR name, DWORD access, DWORD shareMode, LPSECU
 bool DeleteFileForce(LPCWSTR path);
 // Deletes below and including path as mode says (DeleteFolderMode). Read-only files and
 // folders are deleted too; directory links are never followed (modes 0 and 2 remove the
-// link itself). False for null or a length outside 2..260, when the folder cannot be
-// listed, or when any deletion failed (the walk goes on with the rest).
+// link itself, mode 1 leaves it). False for null or a length outside 2..260, or when the
+// folder cannot be listed. Otherwise, modes 0 and 2: whether the folder itself went;
+// mode 1: the outcome of the last deletion below it (true when there was none). Entries
+// that cannot be deleted are skipped; the walk goes on with the rest.
 bool DeleteFolder(LPCWSTR path, int mode);
+// Makes sure the folder for a file path exists: nothing when the path exists; a path
+// without an extension (or ending in "\") is created as a folder tree; otherwise its
+// parent folders are. Errors are ignored.
+void EnsureFolderForFile(LPCWSTR path);

@@ -1,0 +1,81 @@
+#include "support/message_thread.h"
+
+#include "support/scoped_handle.h"
+
+namespace {
+
+constexpr const wchar_t* kSyncCallMessageName = L"CMessageThread_SYNC_MESSAGE_CALL";
+
+}  // namespace
+
+HRESULT CMessageThread::Start(LPCSTR name, void* param) {
+  if (IsRunning()) return S_FALSE;
+  // The worker signals this event once its queue exists; the cell stays valid until then.
+  ScopedHandle readyOwner(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  HANDLE ready = readyOwner.Get();
+  HRESULT result = CBaseThread::Start(name, &ready);
+  if (result == S_OK) {
+    HANDLE events[2] = {StopEvent(), ready};
+    if (WaitForMultipleObjects(2, events, FALSE, INFINITE) != WAIT_OBJECT_0 + 1) result = E_FAIL;
+  }
+  return result;
+}
+
+int CMessageThread::RequestStop() {
+  if (WorkerAlive()) PostThreadMessageW(GetWorkerThreadId(), WM_QUIT, 0, 0);
+  return CBaseThread::RequestStop();
+}
+
+LPCWSTR CMessageThread::GetClassTag() { return L"MessageThread"; }
+
+void CMessageThread::OnThreadBegin(void* param) {
+  CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  MSG message;
+  PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);
+  auto* ready = static_cast<HANDLE*>(param);
+  if (ready != nullptr && *ready != nullptr) SetEvent(*ready);
+  m_syncCallMessage = RegisterWindowMessageW(kSyncCallMessageName);
+}
+
+DWORD CMessageThread::Run(void* param) {
+  MSG message;
+  for (;;) {
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+    if (got == 0) break;
+    if (got == -1) continue;
+    BOOL handled = FALSE;
+    OnMessage(message.message, message.wParam, message.lParam, &handled);
+    if (!handled) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+  return 0;
+}
+
+LRESULT CMessageThread::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, BOOL* handled) {
+  if (message != 0 && message == m_syncCallMessage && wParam != 0) {
+    auto* call = reinterpret_cast<SyncCallRecord*>(wParam);
+    call->result = OnMessage(call->message, call->wParam, call->lParam, &call->handled);
+    SetEvent(call->event);
+  }
+  return 0;
+}
+
+bool CMessageThread::CallOnThread(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  // The worker cannot wait for itself.
+  if (GetCurrentThreadId() == GetWorkerThreadId()) return false;
+  ScopedHandle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  HANDLE worker = ThreadHandle();
+  if (!done.IsValid() || worker == nullptr) return false;
+  SyncCallRecord call = {done.Get(), message, wParam, lParam, 0, FALSE};
+  // The message id is the same wherever it is registered, so the sender need not wait
+  // for the worker to have stored it.
+  const UINT callMessage = RegisterWindowMessageW(kSyncCallMessageName);
+  if (!PostToThread(callMessage, reinterpret_cast<WPARAM>(&call), 0)) return false;
+  // Once the worker has ended it can no longer touch the record.
+  HANDLE events[2] = {done.Get(), worker};
+  if (WaitForMultipleObjects(2, events, FALSE, INFINITE) != WAIT_OBJECT_0) return false;
+  if (result != nullptr) *result = call.result;
+  return true;
+}

@@ -1,0 +1,20 @@
+// This host differs from Windows in two ways here: the compiler spells type names in
+// mangled form, and there are no structured exceptions. Debuggers on this host do not
+// listen for the thread-naming exception, so announcing a name is what it is on Windows
+// without a debugger attached: nothing happens. The name stays readable through
+// GetWideThreadName.
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "support/base_thread.h"
+#include "support/thread_name.h"
+
+std::string RuntimeTypeName(const std::type_info& type) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+  return status == 0 && readable ? std::string(readable.get()) : std::string(type.name());
+}
+
+void CBaseThread::SetDebuggerThreadName(LPCSTR name, DWORD threadId) {}
