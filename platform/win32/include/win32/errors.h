@@ -82,6 +82,12 @@
 #define ERROR_RESOURCE_LANG_NOT_FOUND 1815L
 
 // Codes of threads, processes and windows.
+#ifndef ERROR_BAD_FORMAT
+#define ERROR_BAD_FORMAT 11L
+#endif
+#ifndef ERROR_NO_ASSOCIATION
+#define ERROR_NO_ASSOCIATION 1155L
+#endif
 #ifndef ERROR_BAD_LENGTH
 #define ERROR_BAD_LENGTH 24L
 #endif

@@ -7,6 +7,9 @@
 #include <thread>
 #include <unordered_map>
 
+#include "processes/exit_code_records.h"
+#include "win32/threads.h"
+
 namespace winlayer {
 namespace {
 
@@ -56,9 +59,15 @@ void ChildRecord::SetTerminatedCode(DWORD code) {
   terminatedCode_ = code;
 }
 
-std::optional<DWORD> ChildRecord::TerminatedCode() {
-  std::lock_guard guard(lock_);
-  return terminatedCode_;
+DWORD ChildRecord::ExitCode() {
+  auto status = Status();
+  if (!status) return STILL_ACTIVE;
+  {
+    std::lock_guard guard(lock_);
+    if (terminatedCode_) return *terminatedCode_;
+  }
+  if (auto recorded = RecordedExitCode(key_)) return *recorded;
+  return ExitCodeOfStatus(*status);
 }
 
 std::shared_ptr<ChildRecord> AddChild(const ProcessKey& key) {

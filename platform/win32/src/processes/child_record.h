@@ -26,7 +26,9 @@ class ChildRecord {
   std::optional<int> Status();
   // The code given to TerminateProcess by this process.
   void SetTerminatedCode(DWORD code);
-  std::optional<DWORD> TerminatedCode();
+  // STILL_ACTIVE while it runs; then the code given to TerminateProcess (here or recorded
+  // by another process), else the code of its host status.
+  DWORD ExitCode();
 
  private:
   ProcessKey key_;

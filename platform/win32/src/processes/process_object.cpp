@@ -36,15 +36,9 @@ bool ProcessObject::Ended() {
 }
 
 DWORD ProcessObject::ExitCode() {
+  if (child_) return child_->ExitCode();
   if (!Ended()) return STILL_ACTIVE;
-  if (child_) {
-    if (auto code = child_->TerminatedCode()) return *code;
-  }
-  if (auto recorded = RecordedExitCode(key_)) return *recorded;
-  if (child_) {
-    if (auto status = child_->Status()) return ExitCodeOfStatus(*status);
-  }
-  return 0;
+  return RecordedExitCode(key_).value_or(0);
 }
 
 bool ProcessObject::Terminate(DWORD code, DWORD* error) {

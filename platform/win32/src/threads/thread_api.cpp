@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "core/handles.h"
+#include "processes/primary_thread.h"
 #include "threads/thread_object.h"
 #include "threads/thread_priority.h"
 #include "win32/errors.h"
@@ -133,6 +134,7 @@ BOOL WINAPI TerminateThread(HANDLE hThread, DWORD dwExitCode) {
 }
 
 DWORD WINAPI ResumeThread(HANDLE hThread) {
+  if (auto primary = ReferenceHandleAs<PrimaryThreadObject>(hThread)) return primary->Resume();
   auto object = ThreadObjectOf(hThread);
   if (!object) {
     SetLastError(ERROR_INVALID_HANDLE);
@@ -163,13 +165,17 @@ DWORD WINAPI SuspendThread(HANDLE hThread) {
 }
 
 BOOL WINAPI GetExitCodeThread(HANDLE hThread, LPDWORD lpExitCode) {
+  if (!lpExitCode) {
+    SetLastError(ERROR_NOACCESS);
+    return FALSE;
+  }
+  if (auto primary = ReferenceHandleAs<PrimaryThreadObject>(hThread)) {
+    *lpExitCode = primary->ExitCode();
+    return TRUE;
+  }
   auto object = ThreadObjectOf(hThread);
   if (!object) {
     SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
-  if (!lpExitCode) {
-    SetLastError(ERROR_NOACCESS);
     return FALSE;
   }
   *lpExitCode = object->ExitCode();
@@ -204,6 +210,7 @@ int WINAPI GetThreadPriority(HANDLE hThread) {
 DWORD WINAPI GetCurrentThreadId() { return CurrentThread().Id(); }
 
 DWORD WINAPI GetThreadId(HANDLE Thread) {
+  if (auto primary = ReferenceHandleAs<PrimaryThreadObject>(Thread)) return primary->Id();
   auto object = ThreadObjectOf(Thread);
   if (!object) {
     SetLastError(ERROR_INVALID_HANDLE);
