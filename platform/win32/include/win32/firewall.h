@@ -6,8 +6,8 @@
 // With "Available=0" in section [Firewall] of machine.ini the firewall service is missing:
 // creating the manager fails with HRESULT_FROM_WIN32(ERROR_SERVICE_DOES_NOT_EXIST).
 // The IDispatch methods answer that there is no type information (GetIDsOfNames and Invoke:
-// E_NOTIMPL); the profile's remote administration, ICMP, open-port and service settings,
-// the collection enumerator and the manager's port and ICMP queries return E_NOTIMPL.
+// E_NOTIMPL); the profile's remote administration, ICMP, open-port and service settings
+// and the manager's port and ICMP queries return E_NOTIMPL.
 #pragma once
 
 #include "win32/com.h"
@@ -84,6 +84,7 @@ struct INetFwAuthorizedApplications : public IDispatch {
   virtual HRESULT STDMETHODCALLTYPE Remove(BSTR imageFileName) = 0;
   // HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) for a path that has no entry.
   virtual HRESULT STDMETHODCALLTYPE Item(BSTR imageFileName, INetFwAuthorizedApplication** app) = 0;
+  // An IEnumVARIANT over the entries as they are now, each a VT_DISPATCH application.
   virtual HRESULT STDMETHODCALLTYPE get__NewEnum(IUnknown** newEnum) = 0;
 };
 

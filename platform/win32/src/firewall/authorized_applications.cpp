@@ -59,7 +59,11 @@ class AuthorizedApplications final : public DispatchObject<INetFwAuthorizedAppli
     *app = NewListedApplication(store_.Profile(), *entry);
     return *app ? S_OK : E_OUTOFMEMORY;
   }
-  HRESULT STDMETHODCALLTYPE get__NewEnum(IUnknown**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE get__NewEnum(IUnknown** newEnum) override {
+    if (!newEnum) return E_POINTER;
+    *newEnum = NewApplicationEnumerator(store_.Profile(), store_.Applications());
+    return *newEnum ? S_OK : E_OUTOFMEMORY;
+  }
 
  private:
   FirewallStore store_;

@@ -1,5 +1,6 @@
 // Another process of the same machine: "add IMAGE NAME" adds an authorized application to
-// the current profile, "list" prints every entry as "image|name|Enabled/Disabled".
+// the current profile, "list" prints every entry as "image|name|Enabled/Disabled" and then
+// "count=N".
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -40,26 +41,38 @@ int Add(INetFwAuthorizedApplications* apps, const std::wstring& image, const std
   return SUCCEEDED(hr) ? 0 : 3;
 }
 
-int List(INetFwAuthorizedApplications* apps, int argc, char** argv) {
-  // The collection has no enumerator here; the paths to look up come on the command line.
-  for (int i = 2; i < argc; ++i) {
-    std::wstring image = winlayer::FromUtf8(argv[i]);
-    BSTR text = SysAllocString(image.c_str());
+void PrintEntry(INetFwAuthorizedApplication* app) {
+  BSTR image = nullptr, name = nullptr;
+  VARIANT_BOOL enabled = VARIANT_FALSE;
+  app->get_ProcessImageFileName(&image);
+  app->get_Name(&name);
+  app->get_Enabled(&enabled);
+  std::printf("%s|%s|%s\n", winlayer::ToUtf8(image).c_str(), winlayer::ToUtf8(name).c_str(),
+              enabled ? "Enabled" : "Disabled");
+  SysFreeString(image);
+  SysFreeString(name);
+}
+
+// Every entry through the collection's enumerator, then the count.
+int List(INetFwAuthorizedApplications* apps) {
+  IUnknown* unknown = nullptr;
+  IEnumVARIANT* entries = nullptr;
+  if (FAILED(apps->get__NewEnum(&unknown))) return 4;
+  HRESULT hr = unknown->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(&entries));
+  unknown->Release();
+  if (FAILED(hr)) return 4;
+  VARIANT item;
+  ULONG fetched = 0;
+  while (entries->Next(1, &item, &fetched) == S_OK) {
     INetFwAuthorizedApplication* app = nullptr;
-    if (SUCCEEDED(apps->Item(text, &app))) {
-      BSTR stored = nullptr, name = nullptr;
-      VARIANT_BOOL enabled = VARIANT_FALSE;
-      app->get_ProcessImageFileName(&stored);
-      app->get_Name(&name);
-      app->get_Enabled(&enabled);
-      std::printf("%s|%s|%s\n", winlayer::ToUtf8(stored).c_str(), winlayer::ToUtf8(name).c_str(),
-                  enabled ? "Enabled" : "Disabled");
-      SysFreeString(stored);
-      SysFreeString(name);
+    if (item.vt == VT_DISPATCH &&
+        SUCCEEDED(item.pdispVal->QueryInterface(IID_INetFwAuthorizedApplication, reinterpret_cast<void**>(&app)))) {
+      PrintEntry(app);
       app->Release();
     }
-    SysFreeString(text);
+    VariantClear(&item);
   }
+  entries->Release();
   long count = 0;
   apps->get_Count(&count);
   std::printf("count=%ld\n", count);
@@ -75,7 +88,7 @@ int main(int argc, char** argv) {
   if (apps && std::strcmp(argv[1], "add") == 0 && argc == 4)
     result = Add(apps, winlayer::FromUtf8(argv[2]), winlayer::FromUtf8(argv[3]));
   else if (apps && std::strcmp(argv[1], "list") == 0)
-    result = List(apps, argc, argv);
+    result = List(apps);
   if (apps) apps->Release();
   CoUninitialize();
   return result;

@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -55,6 +56,16 @@ PeerResult RunPeer(const std::vector<std::wstring>& args) {
   int status = pclose(pipe);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
+}
+
+// The peer's listing as a sorted set of lines (the registry keeps no particular order).
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  std::sort(lines.begin(), lines.end());
+  return lines;
 }
 
 class Firewall : public ::testing::Test {
@@ -150,10 +161,11 @@ TEST_F(Firewall, EntriesAddedByOneProcessAreSeenByAnother) {
   SysFreeString(name);
 
   ASSERT_EQ(Add(apps.p, kPlugin, L"Corvexa-QuilletPlugin"), S_OK);
-  PeerResult listed = RunPeer({L"list", kLaunch, kClient, kPlugin});
+  PeerResult listed = RunPeer({L"list"});
   EXPECT_EQ(listed.exitCode, 0);
-  EXPECT_EQ(listed.output, ToUtf8(kLaunch + L"|Corvexa-Launch|Enabled\n" + kClient + L"|Corvexa-Corvexa|Enabled\n" +
-                                  kPlugin + L"|Corvexa-QuilletPlugin|Enabled\ncount=3\n"));
+  EXPECT_EQ(Lines(listed.output), Lines(ToUtf8(kLaunch + L"|Corvexa-Launch|Enabled\n" + kClient +
+                                               L"|Corvexa-Corvexa|Enabled\n" + kPlugin +
+                                               L"|Corvexa-QuilletPlugin|Enabled\ncount=3\n")));
 
   // Where the entries live: the registry value Windows XP used, readable by any tool.
   WCHAR data[512];
@@ -178,7 +190,7 @@ TEST_F(Firewall, AddingAgainReplacesTheEntry) {
   for (auto& c : upper) c = winlayer::UpperChar(c);
   ASSERT_EQ(RunPeer({L"add", upper, L"Renamed"}).exitCode, 0);
   EXPECT_EQ(Count(apps.p), 1);
-  EXPECT_EQ(RunPeer({L"list", kLaunch}).output, ToUtf8(upper + L"|Renamed|Enabled\ncount=1\n"));
+  EXPECT_EQ(RunPeer({L"list"}).output, ToUtf8(upper + L"|Renamed|Enabled\ncount=1\n"));
 }
 
 TEST_F(Firewall, ItemRemoveAndChangesOfListedEntries) {
@@ -197,7 +209,8 @@ TEST_F(Firewall, ItemRemoveAndChangesOfListedEntries) {
     ASSERT_EQ(apps->Item(image.text, listed.out()), S_OK);
     EXPECT_EQ(listed->put_Enabled(VARIANT_FALSE), S_OK);  // stored at once
   }
-  EXPECT_EQ(RunPeer({L"list", kClient}).output, ToUtf8(kClient + L"|Corvexa-Corvexa|Disabled\ncount=2\n"));
+  EXPECT_EQ(Lines(RunPeer({L"list"}).output),
+            Lines(ToUtf8(kLaunch + L"|Corvexa-Launch|Enabled\n" + kClient + L"|Corvexa-Corvexa|Disabled\ncount=2\n")));
 
   Bstr launch(kLaunch);
   EXPECT_EQ(apps->Remove(launch.text), S_OK);
