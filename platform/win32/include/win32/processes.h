@@ -102,7 +102,8 @@ typedef struct _PROCESS_INFORMATION {
 // way Windows looks for it (".exe" appended when the name has no extension; an unquoted
 // name with blanks is tried at each blank). CREATE_SUSPENDED holds the child before it
 // runs until ResumeThread on pi.hThread. The environment block (null: inherited) is read
-// as UTF-16 units with CREATE_UNICODE_ENVIRONMENT, else as ANSI.
+// as WCHAR strings with CREATE_UNICODE_ENVIRONMENT, else as byte strings; a block without
+// WINLAYER_ROOT or WINLAYER_SESSION_ID gets those of the calling process.
 BOOL WINAPI CreateProcessW(LPCWSTR lpApplicationName, LPWSTR lpCommandLine, LPSECURITY_ATTRIBUTES lpProcessAttributes,
                            LPSECURITY_ATTRIBUTES lpThreadAttributes, BOOL bInheritHandles, DWORD dwCreationFlags,
                            LPVOID lpEnvironment, LPCWSTR lpCurrentDirectory, LPSTARTUPINFOW lpStartupInfo,
