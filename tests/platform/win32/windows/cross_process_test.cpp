@@ -93,6 +93,7 @@ TEST(CrossProcessWindows, ThisProcessReceivesFromAnother) {
   std::wstring title = L"Receiver " + std::to_wstring(getpid());
   HWND hwnd = CreateWindowExW(0, L"CollectWindow", title.c_str(), 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(hwnd, nullptr);
+  g_received.clear();
   g_expected = RegisterWindowMessageW(L"Install Result");
   auto sender = ChildProcess::Start({WINDOWS_HELPER, "post", winlayer::ToUtf8(title), "install result", "500"});
   MSG msg;
