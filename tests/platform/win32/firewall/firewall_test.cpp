@@ -179,6 +179,20 @@ TEST_F(Firewall, EntriesAddedByOneProcessAreSeenByAnother) {
   EXPECT_EQ(std::wstring(data), kLaunch + L":*:Enabled:Corvexa-Launch");
 }
 
+TEST_F(Firewall, WinlayerToolListsTheEntries) {
+  Ref<INetFwAuthorizedApplications> apps;
+  OpenApplications(apps);
+  ASSERT_EQ(Add(apps.p, kLaunch, L"Corvexa-Launch"), S_OK);
+  FILE* pipe = popen(WINLAYER_TOOL " firewall", "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[512];
+  while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  EXPECT_EQ(pclose(pipe), 0);
+  EXPECT_EQ(output, "Standard profile (firewall on): 1 authorized application\n"
+                    "  Enabled  Corvexa-Launch               *            " + ToUtf8(kLaunch) + "\n");
+}
+
 TEST_F(Firewall, AddingAgainReplacesTheEntry) {
   Ref<INetFwAuthorizedApplications> apps;
   OpenApplications(apps);

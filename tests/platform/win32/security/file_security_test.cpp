@@ -229,6 +229,24 @@ TEST_F(FileSecurity, ObjectsMadeOutsideTheLayerReportWhatTheyWouldInherit) {
   EXPECT_EQ(ReadDacl(L"C:\\made\\A\\B\\C.TXT").entries, (std::vector<Entry>{{ALLOW, ID, kFull, kGuests}}));
 }
 
+TEST_F(FileSecurity, WinlayerToolPrintsTheList) {
+  CreateFolder(L"C:\\Shown");
+  ASSERT_TRUE(WriteDacl(L"C:\\Shown", {{ALLOW, OI | CI, GENERIC_ALL, kUsers}, {DENY, 0, FILE_WRITE_DATA, kGuests}},
+                        SE_DACL_PROTECTED));
+  FILE* pipe = popen(WINLAYER_TOOL " acl 'C:\\Shown'", "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[512];
+  while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  EXPECT_EQ(pclose(pipe), 0);
+  EXPECT_EQ(output,
+            "C:\\Shown\n"
+            "Owner:    BUILTIN\\Administrators\n"
+            "Control:  DACL_PRESENT DACL_PROTECTED SELF_RELATIVE\n"
+            "  ALLOW BUILTIN\\Users                    0x10000000 generic all       OI CI\n"
+            "  DENY  BUILTIN\\Guests                   0x00000002                   -\n");
+}
+
 TEST_F(FileSecurity, ErrorsOfWindows) {
   DWORD needed = 0;
   EXPECT_FALSE(GetFileSecurityW(L"C:\\missing.txt", DACL_SECURITY_INFORMATION, nullptr, 0, &needed));

@@ -254,6 +254,31 @@ TEST_F(ShellLinkTest, ItemListAndFindDataOfTheTarget) {
   EXPECT_STREQ(path, L"C:\\Prog");
 }
 
+// The output of a program, with its exit status folded into a failure when it is not 0.
+std::string ProgramOutput(const std::string& command) {
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  std::string output;
+  if (!pipe) return output;
+  char buffer[512];
+  while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  EXPECT_EQ(pclose(pipe), 0) << command;
+  return output;
+}
+
+TEST_F(ShellLinkTest, WinlayerToolPrintsTheLink) {
+  MakeFile(L"C:\\Program Files (x86)\\Corvexa\\uninst.exe", "MZ");
+  ASSERT_EQ(CreateLink({L"C:\\Program Files (x86)\\Corvexa\\uninst.exe", L"", L"C:\\Program Files (x86)\\Corvexa",
+                        L"Corvexa Uninstall"},
+                       L"C:\\Uninstall Corvexa.lnk"),
+            S_OK);
+  EXPECT_EQ(ProgramOutput(std::string(WINLAYER_TOOL) + " lnk 'C:\\Uninstall Corvexa.lnk'"),
+            "Target:          C:\\Program Files (x86)\\Corvexa\\uninst.exe\n"
+            "Arguments:       \n"
+            "Working folder:  C:\\Program Files (x86)\\Corvexa\n"
+            "Description:     Corvexa Uninstall\n"
+            "Show command:    1 (normal)\n");
+}
+
 TEST_F(ShellLinkTest, ErrorsOfWindows) {
   Ref<IShellLinkW> link;
   IUnknown* outer = reinterpret_cast<IUnknown*>(&link);
