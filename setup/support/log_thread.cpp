@@ -53,12 +53,16 @@ bool CLogBase::OpenFile() {
 void CLogBase::OnThreadBegin(void* param) {
   m_file.Reset();
   m_active = OpenFile();
-  // COM, the message queue, the ready signal for Start, the synchronous-call message.
-  CMessageThread::OnThreadBegin(param);
-  if (!m_active) return;
-  m_flushTimerId = SetTimer(nullptr, kLogFlushTimerId, kLogFlushIntervalMs, nullptr);
-  WriteWideText(kLogBeginBanner);
-  QueueLine(kLogHeaderFormat, int(GetCurrentProcessId()), m_version.c_str(), GetCommandLineW());
+  // COM, the message queue, the synchronous-call message.
+  CMessageThread::OnThreadBegin(nullptr);
+  if (m_active) {
+    m_flushTimerId = SetTimer(nullptr, kLogFlushTimerId, kLogFlushIntervalMs, nullptr);
+    WriteWideText(kLogBeginBanner);
+    QueueLine(kLogHeaderFormat, int(GetCurrentProcessId()), m_version.c_str(), GetCommandLineW());
+  }
+  // Start returns only now: the header is queued ahead of every line and of a stop
+  // request, so a run that ends at once still has it.
+  SignalReady(param);
 }
 
 LRESULT CLogBase::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, BOOL* handled) {

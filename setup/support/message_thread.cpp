@@ -32,9 +32,13 @@ void CMessageThread::OnThreadBegin(void* param) {
   CoInitializeEx(nullptr, COINIT_MULTITHREADED);
   MSG message;
   PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);
+  SignalReady(param);
+  m_syncCallMessage = RegisterWindowMessageW(kSyncCallMessageName);
+}
+
+void CMessageThread::SignalReady(void* param) {
   auto* ready = static_cast<HANDLE*>(param);
   if (ready != nullptr && *ready != nullptr) SetEvent(*ready);
-  m_syncCallMessage = RegisterWindowMessageW(kSyncCallMessageName);
 }
 
 DWORD CMessageThread::Run(void* param) {

@@ -47,6 +47,10 @@ class CMessageThread : public CBaseThread {
   // other message alone. Returns 0 and never sets *handled. A derived class serves
   // synchronous calls only if it passes that message on to this handler.
   virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam, BOOL* handled);
+  // Signals the ready event that a begin-hook parameter points to (if any). A derived begin
+  // hook that must finish work before Start returns calls the base hook with null and
+  // signals afterwards.
+  static void SignalReady(void* param);
 
  private:
   UINT m_syncCallMessage = 0;

@@ -1,0 +1,99 @@
+// OS facts, registry, INI and data-folder helpers.
+#include <gtest/gtest.h>
+
+#include "acl_util.h"
+#include "support/data_folders.h"
+#include "support/ini_helpers.h"
+#include "support/os_info.h"
+#include "support/registry_helpers.h"
+#include "temp_machine.h"
+#include "win32/api.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const wchar_t* kPolicies = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\System";
+
+TEST(OsInfo, ReportsTheMachinesVersionAndArchitecture) {
+  {
+    TempMachine machine("[System]\nVersion=6.1.7601\nArchitecture=x86\n");
+    EXPECT_TRUE(InitSystemHelpers(nullptr));
+    EXPECT_TRUE(IsVistaOrLater());
+    EXPECT_FALSE(Is64BitWindows());
+  }
+  {
+    TempMachine machine("[System]\nVersion=5.1.2600\nArchitecture=x64\n");
+    EXPECT_TRUE(InitSystemHelpers(nullptr));
+    EXPECT_FALSE(IsVistaOrLater());
+    EXPECT_TRUE(Is64BitWindows());
+  }
+  EXPECT_FALSE(ReleaseSystemHelpers());
+}
+
+TEST(OsInfo, UacIsEnabledUnlessEnableLuaIsNot1) {
+  TempMachine machine;
+  SHDeleteValueW(HKEY_LOCAL_MACHINE, kPolicies, L"EnableLUA");
+  EXPECT_TRUE(IsUacEnabled());
+  const DWORD zero = 0;
+  ASSERT_EQ(SHSetValueW(HKEY_LOCAL_MACHINE, kPolicies, L"EnableLUA", REG_DWORD, &zero, sizeof(zero)), ERROR_SUCCESS);
+  EXPECT_FALSE(IsUacEnabled());
+}
+
+TEST(RegistryHelpers, StringsAreWrittenAndReadBackWithinTheBuffer) {
+  TempMachine machine;
+  const wchar_t* key = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Corvexa";
+  const std::wstring longText(300, L'x');
+  ASSERT_TRUE(RegistryWriteString(HKEY_LOCAL_MACHINE, key, L"Long", longText.c_str()));
+  ASSERT_TRUE(RegistryWriteString(HKEY_LOCAL_MACHINE, key, L"InstallPath", L"D:\\Apps\\Corvexa\\"));
+
+  wchar_t buffer[MAX_PATH] = {};
+  ASSERT_TRUE(RegistryReadString(HKEY_LOCAL_MACHINE, key, L"InstallPath", buffer, sizeof(buffer)));
+  EXPECT_EQ(std::wstring(buffer), L"D:\\Apps\\Corvexa\\");
+
+  // A value longer than the buffer never overruns it: the last character stays zero.
+  wchar_t small[MAX_PATH] = {};
+  RegistryReadString(HKEY_LOCAL_MACHINE, key, L"Long", small, sizeof(small));
+  EXPECT_EQ(small[MAX_PATH - 1], L'\0');
+  EXPECT_LE(wcslen(small), 259u);
+
+  EXPECT_FALSE(RegistryReadString(HKEY_LOCAL_MACHINE, key, L"Missing", buffer, sizeof(buffer)));
+  EXPECT_EQ(RegistryReadDword(HKEY_LOCAL_MACHINE, key, L"Missing", 77), 77u);
+  EXPECT_TRUE(RegistryDeleteKey(HKEY_LOCAL_MACHINE, key));
+  EXPECT_FALSE(RegistryReadString(HKEY_LOCAL_MACHINE, key, L"InstallPath", buffer, sizeof(buffer)));
+}
+
+TEST(IniHelpers, WriteCreatesFoldersAndGrantsRightsOnANewFile) {
+  TempMachine machine;
+  ASSERT_TRUE(InitSystemHelpers(nullptr));
+  const wchar_t* file = L"C:\\data\\deep\\config.ini";
+  ASSERT_TRUE(IniWriteString(L"UPDATE", L"Version", L"2.25.0.337", file));
+  EXPECT_TRUE(fs::is_regular_file(machine.drive_c() / "data" / "deep" / "config.ini"));
+  const std::vector<BYTE> users = AccountSid(L"Users");
+  for (LPCWSTR path : {L"C:\\data", L"C:\\data\\deep", file})
+    EXPECT_EQ(ExplicitEntriesFor(ReadDacl(path), users).size(), 1u);
+
+  wchar_t value[MAX_PATH] = {};
+  EXPECT_EQ(IniReadString(L"UPDATE", L"Version", value, MAX_PATH, file), 10u);
+  EXPECT_EQ(std::wstring(value), L"2.25.0.337");
+  EXPECT_EQ(IniReadString(L"UPDATE", L"Missing", value, MAX_PATH, file), 0u);
+  EXPECT_EQ(IniReadString(L"UPDATE", L"Version", value, MAX_PATH, L"C:\\none.ini"), 0u);
+}
+
+TEST(DataFolders, AreBelowTheShellsApplicationDataFolders) {
+  TempMachine machine;
+  wchar_t roaming[MAX_PATH] = {}, common[MAX_PATH] = {};
+  ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, roaming, CSIDL_APPDATA, FALSE));
+  ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, common, CSIDL_COMMON_APPDATA, FALSE));
+  const std::wstring data = std::wstring(roaming) + L"\\CorvexaData";
+  EXPECT_EQ(GetDataFolder(false), data);
+  EXPECT_EQ(GetDataFolder(true), data + L"\\");
+  EXPECT_EQ(GetCommonDataFolder(false), std::wstring(common) + L"\\CorvexaData");
+  EXPECT_EQ(GetLogFolder(false), data + L"\\logs");
+  EXPECT_EQ(GetCacheFolder(true), data + L"\\Cache\\");
+  EXPECT_EQ(GetUpdateFolder(false), data + L"\\update");
+  EXPECT_EQ(GetUploadFolder(false), data + L"\\upload");
+  EXPECT_EQ(GetConfigIniPath(), data + L"\\config.ini");
+}
+
+}  // namespace
