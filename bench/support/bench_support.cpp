@@ -97,21 +97,28 @@ void BenchOpenOversized(int mebibytes) {
   const auto end = Clock::now();
   std::printf("Open of a %d MiB log over its 10 MiB limit: %.3f s (result 0x%08X, %ju -> %ju bytes)\n", mebibytes,
               Seconds(end - start), unsigned(opened), uintmax_t(sizeBefore), uintmax_t(fs::file_size(*host)));
+  std::error_code ignored;
+  fs::remove(*host, ignored);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const int lines = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20000;
+  fs::path scratch;
   if (getenv("WINLAYER_ROOT") == nullptr) {
     char pattern[] = "/tmp/bench-support-XXXXXX";
     if (mkdtemp(pattern) == nullptr) return 1;
     setenv("WINLAYER_ROOT", pattern, 1);
-    std::printf("machine root %s\n", pattern);
+    scratch = pattern;
   }
   BenchWriteLog(1, lines);
   BenchWriteLog(4, lines);
   BenchOpenOversized(10);
   BenchOpenOversized(100);
+  if (!scratch.empty()) {
+    std::error_code ignored;
+    fs::remove_all(scratch, ignored);
+  }
   return 0;
 }
