@@ -1,6 +1,7 @@
 // A small setup-like program for tests of the log service over a whole process lifetime:
 //   support_log_child <log path> <limit MiB> [--restart] [MESSAGE | --repeat=N:C | --level=L]...
-// Opens the log like the setup program does, writes each MESSAGE at level 3 (or the last
+// Writes one line before the log is opened (it must be dropped), opens the log like the
+// setup program does, writes each MESSAGE at level 3 (or the last
 // --level given), --repeat=N:C writes one message of N copies of character C (a code
 // point), and returns from main: the process exit stops the log thread.
 #include <string>
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
   int first = 3;
   const bool restart = argc > 3 && std::string(argv[3]) == "--restart";
   if (restart) ++first;
+  WriteLog(3, L"%s", L"written before the log was opened");
   OpenLog(restart, Wide(argv[1]).c_str(), std::stoi(argv[2]));
   int level = 3;
   for (int i = first; i < argc; ++i) {
