@@ -55,15 +55,27 @@ std::string StateFile::Read() const {
   return text;
 }
 
-bool StateFile::Write(const std::string& text) const {
-  if (ftruncate(fd_, 0) != 0) return false;
+namespace {
+
+bool WriteAt(int fd, const std::string& text, off_t offset) {
   size_t done = 0;
   while (done < text.size()) {
-    ssize_t count = pwrite(fd_, text.data() + done, text.size() - done, static_cast<off_t>(done));
+    ssize_t count = pwrite(fd, text.data() + done, text.size() - done, offset + static_cast<off_t>(done));
     if (count <= 0) return false;
     done += static_cast<size_t>(count);
   }
   return true;
+}
+
+}  // namespace
+
+bool StateFile::Write(const std::string& text) const {
+  return ftruncate(fd_, 0) == 0 && WriteAt(fd_, text, 0);
+}
+
+bool StateFile::Append(const std::string& text) const {
+  struct stat info {};
+  return fstat(fd_, &info) == 0 && WriteAt(fd_, text, info.st_size);
 }
 
 void StateFile::Remove() const { unlink(path_.c_str()); }

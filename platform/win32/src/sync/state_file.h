@@ -21,6 +21,7 @@ class StateFile {
 
   std::string Read() const;
   bool Write(const std::string& text) const;
+  bool Append(const std::string& text) const;
   // Unlinks the file while still holding the lock.
   void Remove() const;
 
