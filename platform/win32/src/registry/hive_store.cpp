@@ -67,11 +67,17 @@ HiveStore::Identity HiveStore::Current() const {
 
 void HiveStore::Refresh() {
   Identity now = Current();
-  if (now == loaded_) return;
+  if (now == loaded_ && now.size >= 0) return;
   std::ifstream in(file_, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   root_ = ParseHive(text.str(), rootName_);
+  if (now.size < 0) {
+    // A new hive has the top keys of a fresh installation, spelled as Windows spells them.
+    bool machine = rootName_ == L"HKEY_LOCAL_MACHINE";
+    root_.ChildOrNew(machine ? L"SOFTWARE" : L"Software");
+    root_.ChildOrNew(machine ? L"SYSTEM" : L"Environment");
+  }
   loaded_ = now;
 }
 
