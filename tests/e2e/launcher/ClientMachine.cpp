@@ -1,5 +1,7 @@
 #include "ClientMachine.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -32,7 +34,7 @@ ClientProcess::ClientProcess(const QString& program, const QProcessEnvironment& 
   process_.setStandardOutputFile(QProcess::nullDevice());
   process_.setStandardErrorFile(QProcess::nullDevice());
   started_ = QDateTime::currentMSecsSinceEpoch();
-  process_.start(program, {});
+  process_.start(program, QStringList());
   if (process_.waitForStarted(30000)) pid_ = process_.processId();
 }
 
@@ -58,12 +60,14 @@ void ClientProcess::kill() { process_.kill(); }
 
 qint64 ClientProcess::elapsedMs() const { return QDateTime::currentMSecsSinceEpoch() - started_; }
 
-ClientMachine::ClientMachine(const std::string& machineIni) : machine_(machineIni) {
+ClientMachine::ClientMachine(int uiLanguage)
+    : machine_("[System]\nUILanguage=" + std::to_string(uiLanguage) + "\n[Drives]\nC=drive_c,fixed\n") {
   tmp_ = machine_.root() / "tmp";
   fs::create_directories(tmp_);
   WCHAR roaming[MAX_PATH] = {};
   if (SHGetSpecialFolderPathW(nullptr, roaming, CSIDL_APPDATA, TRUE))
     data_ = winlayer::HostPath(std::wstring(roaming) + L"\\CorvexaData").value_or(fs::path());
+  if (data_.empty()) ADD_FAILURE() << "the machine has no roaming application-data folder";
 }
 
 QString ClientMachine::program() const { return CORVEXA_EXE; }

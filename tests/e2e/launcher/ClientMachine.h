@@ -46,7 +46,8 @@ class ClientProcess {
 
 class ClientMachine {
  public:
-  explicit ClientMachine(const std::string& machineIni = "[System]\nUILanguage=1033\n");
+  // A machine with drive C: and the given user interface language.
+  explicit ClientMachine(int uiLanguage = 1033);
 
   const std::filesystem::path& root() const { return machine_.root(); }
   const std::filesystem::path& data() const { return data_; }

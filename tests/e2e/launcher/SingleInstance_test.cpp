@@ -25,7 +25,7 @@ TEST(SingleInstance, SecondStartForwardsAndEndsWhileTheFirstRaisesItsWindow) {
 
   EXPECT_EQ(machine.count(first->pid(), kInited), 1);
   for (const LogLine& line : machine.log(first->pid()))
-    if (line.text == kInited) EXPECT_EQ(line.level, 300);
+    EXPECT_TRUE(line.text != kInited || line.level == 300);
   EXPECT_TRUE(first->running());
 }
 

@@ -27,7 +27,7 @@ class Languages : public testing::TestWithParam<LanguageCase> {};
 
 TEST_P(Languages, TablesFollowTheSystemLanguage) {
   const LanguageCase& c = GetParam();
-  ClientMachine machine("[System]\nUILanguage=" + std::to_string(c.languageId) + "\n");
+  ClientMachine machine(c.languageId);
   auto client = machine.start();
   ASSERT_TRUE(machine.waitUntilRunning(client->pid()));
   EXPECT_EQ(translate(machine, client->pid(), "PATROL_WIN_NAME"), QString::fromUtf8(c.product));
