@@ -94,11 +94,15 @@ bool CBaseThread::PostToThread(UINT message, WPARAM wParam, LPARAM lParam) {
   return PostThreadMessageW(m_threadId, message, wParam, lParam) != FALSE;
 }
 
+void CBaseThread::SignalStop() {
+  SetThreadPriority(m_thread.Get(), THREAD_PRIORITY_TIME_CRITICAL);
+  SetEvent(m_stopEvent.Get());
+}
+
 int CBaseThread::RequestStop() {
   if (!m_thread.IsValid()) return 1;
   if (WorkerAlive()) {
-    SetThreadPriority(m_thread.Get(), THREAD_PRIORITY_TIME_CRITICAL);
-    SetEvent(m_stopEvent.Get());
+    SignalStop();
     return 0;
   }
   m_thread.Reset();

@@ -60,6 +60,9 @@ class CBaseThread {
   // Worker exists and has not ended; unlike IsRunning it never clears anything, so
   // producers on other threads may ask it.
   bool WorkerAlive() const;
+  // The stop request proper, for a live worker: raises its priority and signals the stop
+  // event.
+  void SignalStop();
 
  private:
   static unsigned __stdcall ThreadProc(void* record);

@@ -28,7 +28,7 @@ CLogBase::CLogBase() : m_clockBase(CalendarSeconds() * 1000 - LONGLONG(GetTickCo
 CLogBase::~CLogBase() {
   CLockGuard guard(&g_startStopLock);
   Stop();
-  m_active = FALSE;
+  m_active = false;
 }
 
 LONGLONG CLogBase::NowMilliseconds() const { return m_clockBase + LONGLONG(GetTickCount()); }

@@ -3,6 +3,7 @@
 // the log file. Producers format a line on their own thread and post it (QueueLine).
 #pragma once
 
+#include <atomic>
 #include <cstdarg>
 #include <string>
 
@@ -64,8 +65,9 @@ class CLogBase : public CMessageThread {
   void FlushOnTimer();
   LONGLONG SizeLimitBytes() const;
 
-  volatile BOOL m_active = FALSE;
-  int m_level = 3;
+  // Read by producers on any thread without the start/stop lock.
+  std::atomic<bool> m_active{false};
+  std::atomic<int> m_level{3};
   std::wstring m_path;
   std::wstring m_version;
   int m_sizeLimitMiB = 10;

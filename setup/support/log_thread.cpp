@@ -97,7 +97,7 @@ void CLogBase::OnThreadEnd(void* param) {
     FlushFileBuffers(m_file.Get());
     m_file.Reset();
   }
-  m_active = FALSE;
+  m_active = false;
   // Texts queued behind WM_QUIT are never written; free them.
   MSG message;
   while (PeekMessageW(&message, nullptr, WM_LOG_TEXT, WM_LOG_TEXT, PM_REMOVE)) FreeQueuedText(message);

@@ -22,8 +22,12 @@ HRESULT CMessageThread::Start(LPCSTR name, void* param) {
 }
 
 int CMessageThread::RequestStop() {
-  if (WorkerAlive()) PostThreadMessageW(GetWorkerThreadId(), WM_QUIT, 0, 0);
-  return CBaseThread::RequestStop();
+  if (!WorkerAlive()) return CBaseThread::RequestStop();
+  // One look at the worker decides: it may end as soon as WM_QUIT arrives, and a second
+  // look would then close its handle under a Stop about to wait on it.
+  PostThreadMessageW(GetWorkerThreadId(), WM_QUIT, 0, 0);
+  SignalStop();
+  return 0;
 }
 
 LPCWSTR CMessageThread::GetClassTag() { return L"MessageThread"; }

@@ -32,7 +32,8 @@ class CMessageThread : public CBaseThread {
   // The sending side: has the worker handle (message, wParam, lParam) in OnMessage and
   // waits for it. True with *result set when the worker answered; false when the call
   // could not be posted or the worker ended first. Waits without limit otherwise, so call
-  // it only on a worker whose OnMessage serves the call message, never from the worker.
+  // it only on a worker whose OnMessage serves the call message, never from the worker,
+  // and do not Stop the object (which closes the worker's handle) while a call waits.
   bool CallOnThread(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
  protected:

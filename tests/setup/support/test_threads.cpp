@@ -162,10 +162,12 @@ TEST(MessageThread, UnservedSynchronousCallEndsWithTheWorker) {
     outcome = thread.CallOnThread(CountingMessageThread::kAdd, 1, 2, &result) ? 1 : 0;
   });
   Sleep(100);
-  EXPECT_EQ(thread.Stop(), 0);
+  // The worker ends (its handle stays open until Stop), so the caller stops waiting.
+  EXPECT_EQ(thread.RequestStop(), 0);
   caller.join();
   EXPECT_EQ(outcome.load(), 0);
   EXPECT_EQ(thread.adds.load(), 0);
+  EXPECT_EQ(thread.Stop(), 1);
 }
 
 TEST(MessageThread, StopFromTheWorkerEndsItAtTheNextFetch) {
