@@ -27,7 +27,8 @@ class CLogBase : public CMessageThread {
   // Opens the log: E_INVALIDARG for a null path; S_FALSE when the log is already active
   // (nothing changes); E_FAIL when the log thread could not start or the file could not be
   // opened (or cut down); S_OK. version may be null (empty); sizeLimitMiB is the size at
-  // which the next open cuts the file down.
+  // which the next open cuts the file down. When it returns S_OK the start banner is
+  // written and the header queued ahead of any line.
   HRESULT Open(LPCWSTR path, LPCWSTR version, int level, int sizeLimitMiB);
   // As Open without the "already active" test: stops a running log thread and starts it
   // again. E_INVALIDARG, E_FAIL when the thread could not start, else S_OK (also when the
