@@ -20,7 +20,9 @@ class CRichEditUI : public CLabelUI {
 
   void SetReadOnly(bool readOnly = true);
   bool IsReadOnly() const;
-  // Scroll position in pixels from the top, clamped to the text's height.
+  // Scroll position in pixels from the top, clamped to [0, range]; the range is how much
+  // taller the text is than the view (0 without a scroll bar). Each brings the layout up
+  // to date first.
   void SetScrollPos(int y);
   int GetScrollPos() const;
   int GetScrollRange() const;

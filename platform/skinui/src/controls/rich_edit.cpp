@@ -29,17 +29,24 @@ void CRichEditUI::SetReadOnly(bool readOnly) { state_->readOnly = readOnly; }
 bool CRichEditUI::IsReadOnly() const { return state_->readOnly; }
 
 void CRichEditUI::SetScrollPos(int y) {
+  GetPos();
   if (state_->bar.SetPosition(y)) Invalidate();
 }
 
-int CRichEditUI::GetScrollPos() const { return state_->bar.Position(); }
+int CRichEditUI::GetScrollPos() const {
+  GetPos();
+  return state_->bar.Position();
+}
 
-int CRichEditUI::GetScrollRange() const { return state_->bar.Range(); }
+int CRichEditUI::GetScrollRange() const {
+  GetPos();
+  return state_->bar.Range();
+}
 
 void CRichEditUI::OnTextChanged() {
   state_->wrapWidth = -1;
   state_->bar.SetPosition(0);
-  if (GetManager()) Place(rect_);
+  NeedUpdate();
 }
 
 void CRichEditUI::Place(const RECT& rect) {

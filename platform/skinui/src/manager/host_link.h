@@ -20,6 +20,8 @@ class HostLink {
   virtual void ResizeClient(SIZE size) = 0;
   // The smallest size the user may drag the window to.
   virtual void SetMinimumSize(SIZE size) = 0;
+  // Whether the window's pixels carry alpha (the skin's transparent background).
+  virtual void SetTransparent(bool transparent) = 0;
   virtual POINT ScreenToClient(POINT screen) = 0;
   virtual void CaptureMouse(bool capture) = 0;
   virtual std::wstring ClipboardText() = 0;

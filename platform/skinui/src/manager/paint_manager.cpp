@@ -43,6 +43,7 @@ bool CPaintManagerUI::AttachDialog(CControlUI* root) {
   if (skin.size.cx > 0 && skin.size.cy > 0) state_->client = skin.size;
   if (skinui::HostLink* host = state_->Host()) {
     host->SetMinimumSize(skin.minSize);
+    host->SetTransparent(skin.transparent);
     if (skin.size.cx > 0 && skin.size.cy > 0) host->ResizeClient(skin.size);
   }
   state_->RequestLayout();

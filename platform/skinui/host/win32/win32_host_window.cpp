@@ -1,0 +1,151 @@
+#include "win32_host_window.h"
+
+#include <vector>
+
+namespace skinui::win32 {
+
+HWND Win32HostWindow::Create(HWND parent, LPCWSTR title, DWORD style, DWORD exStyle, int x, int y, int cx, int cy,
+                             HMENU menu) {
+  HINSTANCE instance = ::GetModuleHandleW(nullptr);
+  WNDCLASSEXW cls{sizeof(cls)};
+  if (!::GetClassInfoExW(instance, owner_->GetWindowClassName(), &cls)) {
+    cls = WNDCLASSEXW{sizeof(cls)};
+    cls.style = owner_->GetClassStyle();
+    cls.lpfnWndProc = WindowProc;
+    cls.hInstance = instance;
+    cls.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    cls.lpszClassName = owner_->GetWindowClassName();
+    if (!::RegisterClassExW(&cls)) return nullptr;
+  }
+  return ::CreateWindowExW(exStyle, owner_->GetWindowClassName(), title, style, x, y, cx, cy, parent, menu, instance,
+                           this);
+}
+
+void Win32HostWindow::Detach() {
+  HWND hwnd = hwnd_;
+  owner_ = nullptr;
+  if (hwnd) ::DestroyWindow(hwnd);
+}
+
+LRESULT CALLBACK Win32HostWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* self = reinterpret_cast<Win32HostWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (message == WM_NCCREATE) {
+    self = static_cast<Win32HostWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    self->hwnd_ = hwnd;
+    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    HostLink::Register(hwnd, self);
+    if (self->owner_) WindowAccess::Bind(*self->owner_, hwnd, self);
+  }
+  return self ? self->Route(hwnd, message, wParam, lParam) : ::DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT Win32HostWindow::Route(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  CWindowWnd* owner = owner_;
+  if (message == WM_GETMINMAXINFO && (minimum_.cx || minimum_.cy)) {
+    auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+    info->ptMinTrackSize = POINT{minimum_.cx, minimum_.cy};
+  }
+  PAINTSTRUCT paint{};
+  if (message == WM_PAINT) {
+    ::BeginPaint(hwnd, &paint);
+    paint_ = &paint;
+  }
+  LRESULT result = owner ? owner->HandleMessage(message, wParam, lParam) : ::DefWindowProcW(hwnd, message, wParam, lParam);
+  if (message == WM_PAINT) {
+    ::EndPaint(hwnd, &paint);
+    paint_ = nullptr;
+  }
+  if (message == WM_NCDESTROY) {
+    HostLink::Unregister(hwnd);
+    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    if (owner) {
+      WindowAccess::Unbind(*owner);
+      owner->OnFinalMessage(hwnd);
+    }
+    delete this;
+  }
+  return result;
+}
+
+void Win32HostWindow::Invalidate() { ::InvalidateRect(hwnd_, nullptr, FALSE); }
+
+void Win32HostWindow::Present(const Canvas& canvas) {
+  if (!paint_) return;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = canvas.Width();
+  info.bmiHeader.biHeight = -canvas.Height();
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  if (::GetWindowLongW(hwnd_, GWL_EXSTYLE) & WS_EX_LAYERED) {
+    // Premultiplied pixels go to the screen with their alpha through a layered window.
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap && bits) {
+      memcpy(bits, canvas.Pixels(), size_t(canvas.Width()) * size_t(canvas.Height()) * 4);
+      HGDIOBJ old = ::SelectObject(memory, bitmap);
+      SIZE size{canvas.Width(), canvas.Height()};
+      POINT origin{0, 0};
+      BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+      ::UpdateLayeredWindow(hwnd_, screen, nullptr, &size, memory, &origin, 0, &blend, ULW_ALPHA);
+      ::SelectObject(memory, old);
+    }
+    if (bitmap) ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    return;
+  }
+  ::SetDIBitsToDevice(paint_->hdc, 0, 0, canvas.Width(), canvas.Height(), 0, 0, 0, canvas.Height(), canvas.Pixels(),
+                      &info, DIB_RGB_COLORS);
+}
+
+void Win32HostWindow::ResizeClient(SIZE size) {
+  ::SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32HostWindow::SetMinimumSize(SIZE size) { minimum_ = size; }
+
+void Win32HostWindow::SetTransparent(bool transparent) {
+  LONG ex = ::GetWindowLongW(hwnd_, GWL_EXSTYLE);
+  ::SetWindowLongW(hwnd_, GWL_EXSTYLE, transparent ? (ex | WS_EX_LAYERED) : (ex & ~WS_EX_LAYERED));
+}
+
+POINT Win32HostWindow::ScreenToClient(POINT screen) {
+  ::ScreenToClient(hwnd_, &screen);
+  return screen;
+}
+
+void Win32HostWindow::CaptureMouse(bool capture) {
+  if (capture) ::SetCapture(hwnd_);
+  else if (::GetCapture() == hwnd_) ::ReleaseCapture();
+}
+
+std::wstring Win32HostWindow::ClipboardText() {
+  std::wstring text;
+  if (!::OpenClipboard(hwnd_)) return text;
+  if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+    if (auto* chars = static_cast<const wchar_t*>(::GlobalLock(data))) {
+      text = chars;
+      ::GlobalUnlock(data);
+    }
+  }
+  ::CloseClipboard();
+  return text;
+}
+
+void Win32HostWindow::SetClipboardText(const std::wstring& text) {
+  if (!::OpenClipboard(hwnd_)) return;
+  ::EmptyClipboard();
+  size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  if (HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+    memcpy(::GlobalLock(memory), text.c_str(), bytes);
+    ::GlobalUnlock(memory);
+    if (!::SetClipboardData(CF_UNICODETEXT, memory)) ::GlobalFree(memory);
+  }
+  ::CloseClipboard();
+}
+
+}  // namespace skinui::win32
