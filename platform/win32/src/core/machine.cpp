@@ -152,7 +152,7 @@ Machine Load() {
   CreateDefaults(m.root);
   m.userName = FromUtf8(HostUser());
   m.utcOffsetMinutes = HostUtcOffsetMinutes();
-  bool languageSet = false, codePageSet = false;
+  bool codePageSet = false, drivesSet = false;
   std::ifstream in(m.root / "machine.ini");
   std::string line, section;
   while (std::getline(in, line)) {
@@ -172,14 +172,18 @@ Machine Load() {
     } catch (const std::exception&) {
       // A malformed number keeps the default.
     }
-    languageSet |= section == "System" && key == "UILanguage";
+    drivesSet |= section == "Drives";
     codePageSet |= section == "System" && key == "AnsiCodePage";
   }
   if (!codePageSet) {
     WORD primary = PRIMARYLANGID(m.uiLanguage);
     m.ansiCodePage = primary == 0x04 ? 936 : 1252;
   }
-  (void)languageSet;
+  if (!drivesSet) {
+    // A machine.ini that leaves the drive table out keeps the default drives.
+    ApplyDrive(m, "C", "drive_c,fixed");
+    ApplyDrive(m, "Z", "/,remote");
+  }
   if (m.newSystemDrive) CreateSystemDriveSkeleton(m);
   return m;
 }

@@ -40,3 +40,11 @@ TEST(Machine, ClockOverrideFixesLocalTimeAndTickOffset) {
   EXPECT_LT(local, expected + 60000);
   EXPECT_GE(winlayer::TickCount64(), 2147483648ULL);
 }
+
+TEST(Machine, APartialMachineIniKeepsTheDefaultDrives) {
+  TempMachine machine("[System]\nUILanguage=1033\n");
+  const auto& m = winlayer::CurrentMachine();
+  ASSERT_NE(m.FindDrive(L'C'), nullptr);
+  EXPECT_EQ(m.FindDrive(L'C')->host, machine.drive_c());
+  EXPECT_EQ(m.ansiCodePage, 1252u);
+}
