@@ -3,7 +3,6 @@
 #include <QApplication>
 
 #include <cstdlib>
-#include <memory>
 
 #include "qt_dialog_presenter.h"
 #include "win32/ext/hostwindow.h"
@@ -20,11 +19,12 @@ bool HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLA
 }  // namespace
 
 bool EnsureApplication() {
-  static std::unique_ptr<QApplication> own;
   static QtDialogPresenter presenter;
   if (!QCoreApplication::instance()) {
     if (!std::getenv("QT_QPA_PLATFORM") && !HasDisplay()) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    own = std::make_unique<QApplication>(g_argc, g_argv);
+    // Lives as long as the process: tearing it down at exit would delete windows after the
+    // layer's window directory and the toolkit's registries are gone.
+    new QApplication(g_argc, g_argv);
     if (!IsHeadless()) winlayer::ext::SetDialogPresenter(&presenter);
   }
   return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;

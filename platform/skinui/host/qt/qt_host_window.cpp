@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QWindow>
 
+#include "qt_application.h"
 #include "qt_input.h"
 
 namespace skinui::qt {
@@ -112,7 +113,7 @@ BOOL QtHostWindow::SetWindowPos(HWND insertAfter, int x, int y, int cx, int cy, 
   if (!(flags & SWP_NOZORDER)) {
     if (insertAfter == HWND_TOPMOST) SetTopmost(true);
     else if (insertAfter == HWND_NOTOPMOST) SetTopmost(false);
-    else if (insertAfter == HWND_TOP && isVisible()) raise();
+    else if (insertAfter == HWND_TOP && isVisible() && !IsHeadless()) raise();
   }
   if (flags & SWP_SHOWWINDOW) Show(flags & SWP_NOACTIVATE ? SW_SHOWNOACTIVATE : SW_SHOW);
   if (flags & SWP_HIDEWINDOW) Show(SW_HIDE);
@@ -136,7 +137,8 @@ BOOL QtHostWindow::Show(int command) {
   }
   ApplyGeometry();
   show();
-  if (command != SW_SHOWNOACTIVATE && command != SW_SHOWNA && command != SW_SHOWMINNOACTIVE) {
+  bool activate = command != SW_SHOWNOACTIVATE && command != SW_SHOWNA && command != SW_SHOWMINNOACTIVE;
+  if (activate && !IsHeadless()) {
     raise();
     activateWindow();
   }
