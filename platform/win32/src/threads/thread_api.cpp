@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "core/handles.h"
+#include "messages/message_queue.h"
 #include "processes/primary_thread.h"
 #include "threads/thread_object.h"
 #include "threads/thread_priority.h"
@@ -40,7 +41,7 @@ size_t HostStackSize(SIZE_T requested) {
   return (size + page - 1) / page * page;
 }
 
-// Starts the thread; on success returns its handle and id, else null with errno set.
+// Starts the thread and returns its handle (its id in *id), else null with errno set.
 HANDLE StartThread(SIZE_T stackSize, DWORD flags, std::function<DWORD()> body, DWORD* id) {
   DWORD tid = NewThreadId();
   auto info = std::make_shared<ThreadInfo>(tid);
@@ -48,6 +49,7 @@ HANDLE StartThread(SIZE_T stackSize, DWORD flags, std::function<DWORD()> body, D
   object->SetInfo(info);
   info->SetObject(object);
   auto* record = new StartRecord{info, object, std::move(body)};
+  if (id) *id = tid;  // known before the thread runs, as a suspended start relies on
 
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
@@ -61,7 +63,6 @@ HANDLE StartThread(SIZE_T stackSize, DWORD flags, std::function<DWORD()> body, D
     errno = error;
     return nullptr;
   }
-  if (id) *id = tid;
   return InsertHandle(object);
 }
 
@@ -103,10 +104,9 @@ uintptr_t __cdecl _beginthreadex(void*, unsigned stack_size, unsigned(__stdcall*
     errno = EINVAL;
     return 0;
   }
-  DWORD id = 0;
   HANDLE handle = StartThread(stack_size, initflag,
-                              [start_address, arglist] { return static_cast<DWORD>(start_address(arglist)); }, &id);
-  if (handle && thrdaddr) *thrdaddr = id;
+                              [start_address, arglist] { return static_cast<DWORD>(start_address(arglist)); },
+                              thrdaddr);
   return reinterpret_cast<uintptr_t>(handle);
 }
 
@@ -127,6 +127,7 @@ BOOL WINAPI TerminateThread(HANDLE hThread, DWORD dwExitCode) {
   if (object->End(dwExitCode)) {
     if (auto info = object->Info()) {
       info->AbandonOwned();
+      if (auto queue = info->Queue()) queue->Close();  // no more posts to an ended thread
       info->RequestTermination();
     }
   }
