@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QThread>
 #include <QWindow>
 
 #include "qt_application.h"
@@ -153,7 +154,12 @@ void QtHostWindow::LongChanged(int index, LONG_PTR value) {
   if (index == GWL_EXSTYLE) SetTopmost((value & WS_EX_TOPMOST) != 0);
 }
 
-void QtHostWindow::Invalidate() { update(); }
+void QtHostWindow::Invalidate() {
+  // Another thread may change a control (the install thread finishing): the repaint is
+  // then queued to the window's thread.
+  if (QThread::currentThread() == thread()) update();
+  else QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
+}
 
 void QtHostWindow::Present(const Canvas& canvas) {
   if (!painter_ || canvas.Width() == 0 || canvas.Height() == 0) return;

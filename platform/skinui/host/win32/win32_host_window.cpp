@@ -7,9 +7,11 @@ namespace skinui::win32 {
 HWND Win32HostWindow::Create(HWND parent, LPCWSTR title, DWORD style, DWORD exStyle, int x, int y, int cx, int cy,
                              HMENU menu) {
   HINSTANCE instance = ::GetModuleHandleW(nullptr);
-  WNDCLASSEXW cls{sizeof(cls)};
+  WNDCLASSEXW cls{};
+  cls.cbSize = sizeof(cls);
   if (!::GetClassInfoExW(instance, owner_->GetWindowClassName(), &cls)) {
-    cls = WNDCLASSEXW{sizeof(cls)};
+    cls = WNDCLASSEXW{};
+    cls.cbSize = sizeof(cls);
     cls.style = owner_->GetClassStyle();
     cls.lpfnWndProc = WindowProc;
     cls.hInstance = instance;

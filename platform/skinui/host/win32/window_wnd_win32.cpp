@@ -14,7 +14,8 @@ HWND CWindowWnd::Create(HWND parent, LPCWSTR title, DWORD style, DWORD exStyle, 
 void CWindowWnd::CenterWindow() {
   RECT rect{}, area{};
   if (!hwnd_ || !::GetWindowRect(hwnd_, &rect)) return;
-  MONITORINFO monitor{sizeof(monitor)};
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
   if (::GetMonitorInfoW(::MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor)) area = monitor.rcWork;
   else ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
   int x = area.left + (area.right - area.left - (rect.right - rect.left)) / 2;
