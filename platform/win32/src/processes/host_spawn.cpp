@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "win32/errors.h"
@@ -33,6 +35,22 @@ std::vector<char*> Pointers(const std::vector<std::string>& strings) {
   return pointers;
 }
 
+// A held child may wait long before its exec: it lets go at once of the descriptors the
+// exec would close, so that no lock held through them (a state file's flock) stays taken.
+void CloseExecDescriptors(int keepA, int keepB, int limit) {
+  for (int fd = 3; fd < limit; ++fd) {
+    if (fd == keepA || fd == keepB) continue;
+    int flags = fcntl(fd, F_GETFD);
+    if (flags >= 0 && (flags & FD_CLOEXEC)) close(fd);
+  }
+}
+
+int DescriptorLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 65536;
+  return static_cast<int>(std::min<rlim_t>(limit.rlim_cur, 1 << 20));
+}
+
 [[noreturn]] void FailInChild(int report, int error) {
   ssize_t ignored = write(report, &error, sizeof error);
   (void)ignored;
@@ -50,6 +68,7 @@ SpawnResult SpawnHostProgram(const SpawnRequest& request) {
   std::string folder = request.folder ? request.folder->string() : std::string();
   std::string program = request.program.string();
 
+  int descriptorLimit = DescriptorLimit();
   int report[2];
   int gate[2] = {-1, -1};
   if (pipe2(report, O_CLOEXEC) != 0 || (request.held && pipe2(gate, O_CLOEXEC) != 0)) {
@@ -64,6 +83,7 @@ SpawnResult SpawnHostProgram(const SpawnRequest& request) {
     close(report[0]);
     if (request.held) {
       close(gate[1]);
+      CloseExecDescriptors(report[1], gate[0], descriptorLimit);
       char go = 0;
       ssize_t got;
       do got = read(gate[0], &go, 1);

@@ -1,5 +1,7 @@
 // CreateProcessW and ShellExecuteW on programs of the emulated drives.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 
 #include <filesystem>
 #include <fstream>
@@ -122,6 +124,28 @@ TEST_F(StartPrograms, SuspendedUntilResumed) {
   EXPECT_TRUE(fs::exists(marker));
   GetExitCodeThread(info.hThread, &code);
   EXPECT_EQ(code, 0u);
+  CloseHandle(info.hThread);
+  CloseHandle(info.hProcess);
+}
+
+TEST_F(StartPrograms, ASuspendedChildKeepsNoLockOfItsCreator) {
+  fs::path lockPath = machine_.root() / "held.lock";
+  int held = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  std::wstring line = L"\"C:\\Program Files\\Corvexa\\Launch.exe\" exit 0";
+  PROCESS_INFORMATION info{};
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
+                             &startup, &info));
+  close(held);  // the lock must go with the creator's descriptor, though the child still waits
+  int other = open(lockPath.c_str(), O_RDWR | O_CLOEXEC);
+  bool locked = false;
+  for (int i = 0; i < 500 && !(locked = flock(other, LOCK_EX | LOCK_NB) == 0); ++i) Sleep(10);
+  EXPECT_TRUE(locked);
+  close(other);
+  ResumeThread(info.hThread);
+  EXPECT_EQ(WaitForSingleObject(info.hProcess, 30000), WAIT_OBJECT_0);
   CloseHandle(info.hThread);
   CloseHandle(info.hProcess);
 }
