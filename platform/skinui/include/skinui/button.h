@@ -20,9 +20,6 @@ class CButtonUI : public CLabelUI {
   void OnInput(skinui::InputEvent& event) override;
   void SetEnabled(bool enabled = true) override;
 
-  bool IsHot() const { return hot_; }
-  bool IsPushed() const { return pushed_; }
-
  protected:
   // What a click does: sends "click".
   virtual void Activate();

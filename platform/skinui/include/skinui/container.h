@@ -14,8 +14,6 @@ class CContainerUI : public CControlUI {
 
   // Takes ownership; false for null.
   bool Add(CControlUI* child);
-  int GetCount() const { return int(children_.size()); }
-  CControlUI* GetItemAt(int index) const;
 
   void Attach(CPaintManagerUI* manager, CControlUI* parent) override;
   void Place(const RECT& rect) override;

@@ -47,7 +47,6 @@ class CControlUI {
   // Background picture (a file of the skin), drawn over the background colour.
   void SetBkImage(LPCWSTR file);
   std::wstring GetBkImage() const;
-  void SetBkColor(DWORD argb);
 
   // Lays this control's subtree out again and repaints it.
   void NeedUpdate();

@@ -17,9 +17,6 @@ class CLabelUI : public CControlUI {
   LPCWSTR GetClass() const override;
   bool ApplyAttribute(std::string_view name, std::string_view value) override;
 
-  void SetTextColor(DWORD argb);
-  void SetFont(int index);
-
  protected:
   void DrawContent(skinui::Canvas& canvas) override;
   // The colour for the control's state; buttons add their hot colour.

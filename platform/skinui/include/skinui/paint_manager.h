@@ -51,7 +51,6 @@ class CPaintManagerUI {
 
   // Binds the manager to its window (null: a tree drawn without window, e.g. snapshots).
   void Init(HWND window);
-  HWND GetPaintWindow() const;
   // Takes over the root of a built tree and sizes the window to the skin's size.
   bool AttachDialog(CControlUI* root);
   CControlUI* GetRoot() const;

@@ -13,10 +13,6 @@ bool CContainerUI::Add(CControlUI* child) {
   return true;
 }
 
-CControlUI* CContainerUI::GetItemAt(int index) const {
-  return index >= 0 && index < GetCount() ? children_[size_t(index)].get() : nullptr;
-}
-
 void CContainerUI::Attach(CPaintManagerUI* manager, CControlUI* parent) {
   CControlUI::Attach(manager, parent);
   for (auto& child : children_) child->Attach(manager, this);

@@ -59,11 +59,6 @@ void CControlUI::SetBkImage(LPCWSTR file) {
 
 std::wstring CControlUI::GetBkImage() const { return look_->picture; }
 
-void CControlUI::SetBkColor(DWORD argb) {
-  look_->fill = argb;
-  Invalidate();
-}
-
 void CControlUI::NeedUpdate() {
   if (manager_) manager_->State().RequestLayout();
 }

@@ -11,7 +11,6 @@ class EditBuffer {
   const std::u32string& Text() const { return text_; }
   void SetText(std::u32string text);
 
-  size_t Anchor() const { return anchor_; }
   size_t Caret() const { return caret_; }
   size_t SelectionStart() const { return std::min(anchor_, caret_); }
   size_t SelectionEnd() const { return std::max(anchor_, caret_); }

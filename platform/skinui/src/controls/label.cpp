@@ -15,16 +15,6 @@ bool CLabelUI::ApplyAttribute(std::string_view name, std::string_view value) {
   return CControlUI::ApplyAttribute(name, value) || textLook_->Apply(name, value);
 }
 
-void CLabelUI::SetTextColor(DWORD argb) {
-  textLook_->color = argb;
-  Invalidate();
-}
-
-void CLabelUI::SetFont(int index) {
-  textLook_->font = index;
-  Invalidate();
-}
-
 DWORD CLabelUI::CurrentTextColor() const {
   if (!IsEnabled() && textLook_->disabledColor) return textLook_->disabledColor;
   return textLook_->color;

@@ -13,7 +13,6 @@ class LangText {
   void Set(std::wstring text);
   // A text typed by the user: shown as it is.
   void SetLiteral(std::wstring text);
-  const std::wstring& Raw() const { return raw_; }
   const std::wstring& Shown() const;
 
  private:

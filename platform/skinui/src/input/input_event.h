@@ -9,8 +9,7 @@ namespace skinui {
 
 // Virtual-key codes the controls act on (Windows' values).
 namespace vk {
-constexpr UINT kBack = 0x08, kShift = 0x10, kControl = 0x11, kEnd = 0x23, kHome = 0x24, kLeft = 0x25, kUp = 0x26,
-               kRight = 0x27, kDown = 0x28, kDelete = 0x2E, kPrior = 0x21, kNext = 0x22;
+constexpr UINT kShift = 0x10, kControl = 0x11, kEnd = 0x23, kHome = 0x24, kLeft = 0x25, kRight = 0x27, kDelete = 0x2E;
 }
 
 struct InputEvent {

@@ -32,8 +32,6 @@ CPaintManagerUI::~CPaintManagerUI() = default;
 
 void CPaintManagerUI::Init(HWND window) { state_->window = window; }
 
-HWND CPaintManagerUI::GetPaintWindow() const { return state_->window; }
-
 bool CPaintManagerUI::AttachDialog(CControlUI* root) {
   if (!root) return false;
   state_->root.reset(root);

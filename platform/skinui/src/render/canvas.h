@@ -31,7 +31,6 @@ class Canvas {
   int Width() const { return width_; }
   int Height() const { return height_; }
   const uint32_t* Pixels() const { return pixels_.data(); }
-  uint32_t* Row(int y) { return pixels_.data() + size_t(y) * size_t(width_); }
   // Straight ARGB at a point (0 outside), for checks and PNG output.
   Argb At(int x, int y) const;
 

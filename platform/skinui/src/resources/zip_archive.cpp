@@ -115,10 +115,4 @@ std::optional<std::vector<uint8_t>> ZipArchive::Read(std::string_view name) cons
   return out;
 }
 
-std::vector<std::string> ZipArchive::Names() const {
-  std::vector<std::string> names;
-  for (const Entry& e : entries_) names.push_back(e.name);
-  return names;
-}
-
 }  // namespace skinui

@@ -20,7 +20,6 @@ class ZipArchive {
   // The unpacked bytes of an entry (names compare case-insensitively, "/" or "\" alike);
   // nullopt when missing, encrypted, of another method, or failing its CRC.
   std::optional<std::vector<uint8_t>> Read(std::string_view name) const;
-  std::vector<std::string> Names() const;
 
  private:
   struct Entry {
