@@ -1,0 +1,42 @@
+// The payload: the client as a 7z archive in resource ("Active7z", 132) of the setup
+// program, written to <install path>Active.7z, unpacked into the install folder, deleted.
+#include "install/install_mgr.h"
+#include "install/progress_window.h"
+#include "install/unzip7zip.h"
+#include "skinui/skinui.h"
+#include "support/folder_helpers.h"
+#include "support/log.h"
+#include "support/resource_helpers.h"
+
+namespace {
+const WORD kPayloadId = 132;
+const wchar_t kPayloadType[] = L"Active7z";
+
+// Extraction runs from 10 % to 90 % of the install: percent of entries done times 0.9;
+// values of 10 and below are not posted.
+void OnUnzipProgress(void* userData, const UINT* entryIndex) {
+  const UINT done = *entryIndex * 100 / GetUnzipEntryTotal();
+  const UINT percent = static_cast<UINT>(done * 0.9);
+  if (percent > 10) PostInstallProgress(percent);
+}
+}  // namespace
+
+bool COXInstallMgr::ExtractPayload(bool reportProgress) {
+  WCHAR archive[MAX_PATH] = {};
+  wcsncpy(archive, m_strInstallPath.c_str(), MAX_PATH - 1);
+  if (!PathIsDirectoryW(archive)) CreateFolder(archive, true);
+
+  PathAppendW(archive, L"Active.7z");
+  DeleteFileForce(archive);
+  if (!ExtractResourceToFile(archive, CPaintManagerUI::GetInstance(), kPayloadId, kPayloadType)) {
+    DeleteFileForce(archive);
+    return false;
+  }
+  if (reportProgress) SetFileAttributesW(archive, FILE_ATTRIBUTE_HIDDEN);
+
+  const UnzipProgress progress{OnUnzipProgress, nullptr};
+  const bool unzipped = Unzip7zip(archive, m_strInstallPath.c_str(), reportProgress ? &progress : nullptr);
+  WriteLog(3, L"~~~Unzip7zip, res = %d", unzipped ? 1 : 0);
+  DeleteFileForce(archive);
+  return unzipped;
+}

@@ -1,0 +1,168 @@
+#include "install/unzip7zip.h"
+
+#include <string>
+
+#include "install/entry_name.h"
+#include "lzma/sdk.h"
+#include "support/folder_helpers.h"
+#include "support/log.h"
+#include "support/scoped_handle.h"
+
+namespace {
+// Set when an archive is opened; the install manager's progress callback reads it.
+UINT g_nUnzipTotal = 0;
+
+const size_t kLookAheadBufferSize = 1 << 18;
+// A failure to write an output file.
+const SRes kWriteFailure = SZ_ERROR_FAIL;
+
+// Allocate with malloc (null for a size of 0), free with free: the SDK's own pair.
+ISzAlloc g_alloc = {SzAlloc, SzFree};
+
+// The opened archive: file, look-ahead stream, database and the decoded-block cache.
+// Released in reverse order of acquisition.
+struct SevenZipArchive {
+  CFileInStream file{};
+  CLookToRead2 look{};
+  CSzArEx db{};
+  bool fileOpen = false;
+  UInt32 blockIndex = 0xFFFFFFFF;
+  Byte* outBuffer = nullptr;
+  size_t outBufferSize = 0;
+
+  SevenZipArchive() {
+    File_Construct(&file.file);
+    SzArEx_Init(&db);
+  }
+  ~SevenZipArchive() {
+    ISzAlloc_Free(&g_alloc, outBuffer);
+    SzArEx_Free(&db, &g_alloc);
+    ISzAlloc_Free(&g_alloc, look.buf);
+    if (fileOpen) File_Close(&file.file);
+  }
+  SevenZipArchive(const SevenZipArchive&) = delete;
+  SevenZipArchive& operator=(const SevenZipArchive&) = delete;
+
+  WRes OpenFile(LPCWSTR path) {
+    const WRes res = InFile_OpenW(&file.file, path);
+    fileOpen = res == 0;
+    return res;
+  }
+
+  SRes OpenDatabase() {
+    FileInStream_CreateVTable(&file);
+    LookToRead2_CreateVTable(&look, False);
+    look.buf = static_cast<Byte*>(ISzAlloc_Alloc(&g_alloc, kLookAheadBufferSize));
+    if (look.buf == nullptr) return SZ_ERROR_MEM;
+    look.bufSize = kLookAheadBufferSize;
+    look.realStream = &file.vt;
+    LookToRead2_INIT(&look);
+    CrcGenerateTable();
+    return SzArEx_Open(&db, &look.vt, &g_alloc, &g_alloc);
+  }
+
+  // The entry's name with "\" as separator.
+  std::wstring EntryName(UInt32 index) const {
+    const size_t length = SzArEx_GetFileNameUtf16(&db, index, nullptr);
+    std::u16string utf16(length, u'\0');
+    SzArEx_GetFileNameUtf16(&db, index, reinterpret_cast<UInt16*>(utf16.data()));
+    std::wstring name = WideFromUtf16(utf16.c_str());
+    for (wchar_t& c : name) {
+      if (c == L'/') c = L'\\';
+    }
+    return name;
+  }
+
+  static std::wstring WideFromUtf16(const char16_t* text) {
+    std::wstring wide;
+    for (; *text != u'\0'; ++text) {
+      char32_t unit = *text;
+      if constexpr (sizeof(wchar_t) == 4) {
+        if (unit >= 0xD800 && unit < 0xDC00 && text[1] >= 0xDC00 && text[1] < 0xE000) {
+          unit = 0x10000 + ((unit - 0xD800) << 10) + (text[1] - 0xDC00);
+          ++text;
+        }
+      }
+      wide += static_cast<wchar_t>(unit);
+    }
+    return wide;
+  }
+};
+
+void CreateMissingFolder(LPCWSTR path) {
+  if (!PathIsDirectoryW(path)) CreateFolder(path, true);
+}
+
+// Writes one file entry; the block cache is kept in the archive across entries.
+SRes UnzipFile(SevenZipArchive& archive, UInt32 index, LPCWSTR destFolder, LPCWSTR name) {
+  WCHAR filePath[MAX_PATH] = {};
+  PathCombineW(filePath, destFolder, name);
+  WCHAR parentPath[MAX_PATH] = {};
+  wcsncpy(parentPath, filePath, MAX_PATH - 1);
+  PathRemoveFileSpecW(parentPath);
+  CreateMissingFolder(parentPath);
+  WriteLog(3, L"%s %s", filePath, parentPath);
+
+  size_t offset = 0;
+  size_t size = 0;
+  const SRes res = SzArEx_Extract(&archive.db, &archive.look.vt, index, &archive.blockIndex, &archive.outBuffer,
+                                  &archive.outBufferSize, &offset, &size, &g_alloc, &g_alloc);
+  if (res != SZ_OK) {
+    WriteLog(3, L"SzArEx_Extract Error, res = %d", res);
+    return res;
+  }
+
+  {
+    ScopedHandle output(CreateFileW(filePath, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!output.IsValid()) {
+      WriteLog(3, L"fssNewFile.good() Error, szFileAbsFullName = %s", filePath);
+      return kWriteFailure;
+    }
+    DWORD written = 0;
+    const BOOL ok = size == 0 || WriteFile(output.Get(), archive.outBuffer + offset, static_cast<DWORD>(size),
+                                           &written, nullptr);
+    if (!ok || written != size) return kWriteFailure;
+  }
+  if (SzBitWithVals_Check(&archive.db.Attribs, index)) SetFileAttributesW(filePath, archive.db.Attribs.Vals[index]);
+  return SZ_OK;
+}
+
+SRes UnzipEntry(SevenZipArchive& archive, UInt32 index, LPCWSTR destFolder) {
+  const std::wstring name = archive.EntryName(index);
+  if (!IsSafeEntryName(name.c_str())) {
+    WriteLog(3, L"Entry refused, it would leave the destination: szEntryName = %s", name.c_str());
+    return SZ_ERROR_ARCHIVE;
+  }
+  if (!SzArEx_IsDir(&archive.db, index)) return UnzipFile(archive, index, destFolder, name.c_str());
+
+  WCHAR folderPath[MAX_PATH] = {};
+  PathCombineW(folderPath, destFolder, name.c_str());
+  CreateMissingFolder(folderPath);
+  return SZ_OK;
+}
+}  // namespace
+
+bool Unzip7zip(LPCWSTR szZipFile, LPCWSTR szDestFolder, const UnzipProgress* progress) {
+  if (szZipFile == nullptr || szDestFolder == nullptr) return false;
+  if (!PathFileExistsW(szZipFile) || !PathFileExistsW(szDestFolder)) return false;
+
+  SevenZipArchive archive;
+  if (archive.OpenFile(szZipFile) != 0) {
+    WriteLog(3, L"InFile_OpenW fail szZipFile=%s", szZipFile);
+    return false;
+  }
+  if (archive.OpenDatabase() != SZ_OK) return false;
+
+  g_nUnzipTotal = archive.db.NumFiles;
+  SRes res = SZ_OK;
+  for (UInt32 i = 0; i < archive.db.NumFiles && res == SZ_OK; ++i) {
+    if (progress != nullptr && progress->callback != nullptr) progress->callback(progress->userData, &i);
+    res = UnzipEntry(archive, i, szDestFolder);
+  }
+  return res == SZ_OK;
+}
+
+UINT GetUnzipEntryTotal() {
+  return g_nUnzipTotal;
+}

@@ -1,0 +1,23 @@
+// Unpacking a 7z archive into a folder with the LZMA SDK's 7z decoder.
+#pragma once
+
+#include "win32/api.h"
+
+// Called once per entry, before it is processed, with the entry's index.
+typedef void (*UnzipProgressCallback)(void* userData, const UINT* entryIndex);
+
+struct UnzipProgress {
+  UnzipProgressCallback callback;  // may be null
+  void* userData;                  // passed through unchanged
+};
+
+// Unpacks every entry of szZipFile below szDestFolder, creating missing folders, in
+// archive order; one solid block is decoded at a time and kept until a file of another
+// block is needed. Entries whose names would leave the destination (absolute, with a drive
+// or stream ":", or climbing out through "..") are refused. The first failure ends the
+// extraction; nothing extracted before it is rolled back. True when every entry was
+// unpacked.
+bool Unzip7zip(LPCWSTR szZipFile, LPCWSTR szDestFolder, const UnzipProgress* progress);
+
+// The number of entries (folders included) of the archive Unzip7zip opened last.
+UINT GetUnzipEntryTotal();
