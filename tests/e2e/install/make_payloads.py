@@ -1,0 +1,87 @@
+#!/usr/bin/env python3
+"""Writes the small payloads that the install tests build setup programs around.
+
+    make_payloads.py OUTPUT_FOLDER
+
+Every payload is deterministic. Entry names follow the client's layout: "Launch.exe" and
+"uninst.exe" at the root, the client in the version folder "2.25.0.337".
+"""
+
+import os
+import sys
+
+from sevenzip import FILE_ATTRIBUTE_ARCHIVE, FILE_ATTRIBUTE_READONLY, Entry, write_archive
+
+VERSION = "2.25.0.337"
+
+
+def program(name: str) -> bytes:
+    """Stand-in content for an executable: the firewall step only needs the file to exist."""
+    return ("MZ stand-in for %s\n" % name).encode() * 40
+
+
+def client_files(skip=()):
+    names = ["Launch.exe", "uninst.exe"] + [VERSION + "/" + n for n in
+                                            ("Corvexa.exe", "QuilletPlugin.exe", "qor-browser-page.exe")]
+    return [Entry(n, program(n)) for n in names if n.split("/")[-1] not in skip]
+
+
+def shipped_layout():
+    """The shipped payload's shape in small: 337 entries, 28 folders and 309 files."""
+    folders = [VERSION] + [VERSION + "/folder%02d" % i for i in range(27)]
+    files = client_files()
+    for i in range(309 - len(files)):
+        files.append(Entry("%s/file%03d.dat" % (folders[1 + i % 27], i), b"%03d\n" % i))
+    return [Entry(f, None) for f in folders] + files
+
+
+def edge_cases():
+    """Empty files, files in nested folders that have no folder entries, read-only files."""
+    return client_files() + [
+        Entry(VERSION + "/empty.dat", b""),
+        Entry(VERSION + "/deep/er/still/nested.txt", b"nested without folder entries\n"),
+        Entry(VERSION + "/deep/er/empty-too.txt", b""),
+        Entry(VERSION + "/config/readonly.ini", b"[Client]\nReadOnly=1\n",
+              attrib=FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY),
+        Entry(VERSION + "/empty-folder", None),
+    ]
+
+
+def traversal():
+    """A payload whose third entry would land beside the install folder."""
+    return client_files()[:2] + [Entry("../escaped.txt", b"written outside the install folder\n")] + \
+        client_files()[2:]
+
+
+def write_corrupt(path: str) -> None:
+    """A valid header over a damaged packed stream: decoding the block fails."""
+    write_archive(path, client_files(), bcj=True)
+    with open(path, "r+b") as archive:
+        archive.seek(32 + 40)
+        archive.write(bytes(64))
+
+
+def write_truncated(path: str) -> None:
+    """The archive cut after its first half: the header at its end is gone."""
+    write_archive(path, client_files(), bcj=True)
+    size = os.path.getsize(path)
+    with open(path, "r+b") as archive:
+        archive.truncate(size // 2)
+
+
+def main() -> int:
+    out = sys.argv[1]
+    os.makedirs(out, exist_ok=True)
+    write_archive(os.path.join(out, "small.7z"), client_files(), bcj=True)
+    write_archive(os.path.join(out, "layout.7z"), shipped_layout(), bcj=True)
+    write_archive(os.path.join(out, "edge.7z"), edge_cases(), bcj=True)
+    write_archive(os.path.join(out, "no-plugin.7z"), client_files(skip=("QuilletPlugin.exe",)), bcj=True)
+    write_archive(os.path.join(out, "empty.7z"), [])
+    write_archive(os.path.join(out, "traversal.7z"), traversal())
+    write_corrupt(os.path.join(out, "corrupt.7z"))
+    write_truncated(os.path.join(out, "truncated.7z"))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,304 @@
+"""End-to-end tests of the silent install: the built setup programs run through the update
+program's stand-in against temporary machine roots, checked the way a person would."""
+
+import os
+import pathlib
+import unittest
+
+from machine import (APP_PATH_KEY, APPDATA, COMMON_DESKTOP, INSTALL_PATH, START_MENU, UAC_KEY, UNINSTALL_KEY,
+                     Machine, MiB, program)
+
+VERSION = "2.25.0.337"
+CLIENT_PROGRAMS = ("Launch", "Corvexa", "QuilletPlugin", "qor-browser-page")
+
+
+def image_path(install_path, short_name):
+    return install_path + ("Launch.exe" if short_name == "Launch" else VERSION + "\\" + short_name + ".exe")
+
+
+class MachineTest(unittest.TestCase):
+    def setUp(self):
+        self.machine = self.use(Machine())
+
+    def use(self, machine):
+        """Makes machine the one this test checks; it is removed after the test."""
+        self.addCleanup(machine.close)
+        self.machine = machine
+        return machine
+
+    def assertInstalled(self, install_path=INSTALL_PATH, payload_tree=None):
+        m = self.machine
+        installed = m.tree(install_path)
+        self.assertNotIn("Active.7z", installed)
+        if payload_tree is not None:
+            self.assertEqual(installed, payload_tree)
+        values = m.reg_values(UNINSTALL_KEY)
+        self.assertEqual(values.get("InstallPath"), install_path)
+        self.assertEqual(values.get("DisplayVersion"), VERSION)
+        self.assertEqual(m.reg_values(APP_PATH_KEY).get("(Default)"), install_path + "Launch.exe")
+
+
+class FreshInstall(MachineTest):
+    """A fresh silent install into the roaming application-data folder."""
+
+    def test_english_install(self):
+        m = self.machine
+        self.assertEqual(m.update(), ("success", 0))
+
+        staged = pathlib.Path(program("CLIENT_PAYLOAD_SOURCE"))
+        expected = {}
+        for path in sorted(staged.rglob("*")):
+            name = path.relative_to(staged).as_posix()
+            expected[name + "/" if path.is_dir() else name] = None if path.is_dir() else path.read_bytes()
+        self.assertInstalled(payload_tree=expected)
+
+        values = m.reg_values(UNINSTALL_KEY)
+        self.assertEqual(values["DisplayName"], "Corvexa")
+        self.assertEqual(values["UninstallString"], INSTALL_PATH + "uninst.exe")
+        self.assertEqual(values["DisplayIcon"], INSTALL_PATH + "Launch.exe")
+        self.assertEqual(values["Publisher"], "Corvexa Inc.")
+        self.assertTrue(values["URLInfoAbout"])
+        self.assertRegex(values["InstallTime"], r"^\d{12}$")
+        self.assertEqual(m.reg_values("HKLM\\SOFTWARE\\Classes\\Corvexa"), {}, "only the wizard registers the URL")
+
+        config = m.host(APPDATA + "\\CorvexaData\\config.ini").read_text()
+        self.assertIn("CorvexaNew=" + VERSION, config)
+        self.assertIn("CorvexaOld=", config)
+
+        self.assertEqual(m.firewall(), {"Corvexa-" + name: image_path(INSTALL_PATH, name) for name in CLIENT_PROGRAMS})
+
+        acl = m.acl(INSTALL_PATH)
+        self.assertRegex(acl, r"ALLOW BUILTIN\\Users\s+0x10000000 .*OI CI")
+
+        # Texts outside the ANSI code page of an English machine (1252) are logged as "?".
+        log = m.setup_log()
+        for line in ("*************************Begin Setup**************", "IsUserAnAdmin =1? IsSystemUACEnable=1",
+                     "/S ????", "~~~Unzip7zip, res = 1", "CreateFileShortcut  /desktop res=1"):
+            self.assertIn(line, log)
+        self.assertNotIn("~~~InstallStep", log, "the silent sequence logs no step ids")
+
+    def test_shortcuts_follow_the_ui_language(self):
+        for language, client, uninstall, description, display in (
+                (1033, "Corvexa.lnk", "Uninstall Corvexa.lnk", "Corvexa Uninstall", "Corvexa"),
+                (2052, "科维萨.lnk", "卸载 科维萨.lnk", "科维萨 卸载程序", "科维萨"),
+                (5124, "Corvexa.lnk", "Uninstall Corvexa.lnk", "Corvexa Uninstall", "Corvexa")):
+            with self.subTest(language=language):
+                m = self.use(Machine(ui_language=language))
+                self.assertEqual(m.update(), ("success", 0))
+                work_folder = INSTALL_PATH.rstrip("\\")
+                start_menu = sorted(p.name for p in m.host(START_MENU).iterdir())
+                self.assertEqual(start_menu, sorted([client, uninstall]))
+                desktop = [p.name for p in m.host(COMMON_DESKTOP).iterdir() if p.suffix == ".lnk"]
+                self.assertEqual(desktop, [client])
+                shortcuts = {
+                    START_MENU + "\\" + client: (INSTALL_PATH + "Launch.exe", "/startmenu", display),
+                    START_MENU + "\\" + uninstall: (INSTALL_PATH + "uninst.exe", "", description),
+                    COMMON_DESKTOP + "\\" + client: (INSTALL_PATH + "Launch.exe", "/desktop", display),
+                }
+                for link, (target, arguments, text) in shortcuts.items():
+                    fields = m.lnk(link)
+                    self.assertEqual((fields["Target"], fields["Arguments"], fields["Working folder"],
+                                      fields["Description"], fields["Show command"]),
+                                     (target, arguments, work_folder, text, "1 (normal)"), link)
+                self.assertEqual(m.reg_values(UNINSTALL_KEY)["DisplayName"], display)
+                if language == 2052:
+                    log = m.setup_log()
+                    self.assertIn("IsUserAnAdmin =1， IsSystemUACEnable=1", log)
+                    self.assertIn("/S 静默安装", log)
+
+    def test_without_an_update_window_the_install_still_completes(self):
+        m = self.machine
+        result = m.run(program("OXSETUP"), "/Silentinstall")
+        self.assertEqual(result.returncode, 0)
+        self.assertInstalled()
+        self.assertEqual(len(m.firewall()), 4)
+
+
+class SecondInstall(MachineTest):
+    """Silent installs over an existing install: flags, old version folders, no duplicates."""
+
+    def test_second_install_replaces_registration_without_duplicates(self):
+        m = self.machine
+        self.assertEqual(m.update(), ("success", 0))
+        leftover = m.host(INSTALL_PATH) / "leftover.txt"
+        leftover.write_text("not in the payload")
+        self.assertEqual(m.update(), ("success", 0))
+        self.assertTrue(leftover.exists(), "the silent install extracts over the existing install")
+        self.assertInstalled()
+        self.assertEqual(len(m.firewall()), 4)
+        self.assertEqual(len([p for p in m.host(COMMON_DESKTOP).iterdir() if p.suffix == ".lnk"]), 1)
+
+    def test_update_flags_rotate_while_config_survives(self):
+        # A client holding config.ini open keeps it through the install's clean-up, so the
+        # flags rotate and the folder named by CorvexaOld goes.
+        m = self.machine
+        self.assertEqual(m.update(), ("success", 0))
+        config_path = APPDATA + "\\CorvexaData\\config.ini"
+        config = m.host(config_path)
+        config.write_text("[UPDATE]\nCorvexaNew=2.24.0.1\nCorvexaOld=2.23.0.9\n")
+        old = m.host(INSTALL_PATH) / "2.23.0.9"
+        older = m.host(INSTALL_PATH) / "2.24.0.1"
+        for folder in (old, older):
+            folder.mkdir()
+            (folder / "Corvexa.exe").write_text("old client")
+
+        holder = m.hold("file", config_path)
+        try:
+            self.assertEqual(m.update(), ("success", 0))
+            text = config.read_text()
+            self.assertIn("CorvexaNew=" + VERSION, text)
+            self.assertIn("CorvexaOld=2.24.0.1", text)
+            self.assertFalse(old.exists())
+            self.assertTrue(older.exists())
+
+            # The next install removes the folder now named by CorvexaOld; after it CorvexaOld
+            # names the version folder just extracted, which the install after that keeps.
+            self.assertEqual(m.update(), ("success", 0))
+            self.assertIn("CorvexaOld=" + VERSION, config.read_text())
+            self.assertFalse(older.exists())
+            self.assertEqual(m.update(), ("success", 0))
+            self.assertIn("CorvexaOld=" + VERSION, config.read_text())
+            self.assertTrue((m.host(INSTALL_PATH) / VERSION / "Corvexa.exe").exists())
+        finally:
+            m.release(holder)
+
+
+class FreeSpace(MachineTest):
+    """The free-space rule: 50 MiB on the install drive, or the fixed drive with the most room."""
+
+    def test_full_install_drive_moves_the_install(self):
+        m = self.use(Machine(drives=["C=drive_c,fixed,free=%d" % (49 * MiB), "D=drive_d,fixed,free=%d" % (300 * MiB),
+                                     "E=drive_e,removable,free=%d" % (900 * MiB),
+                                     "F=drive_f,fixed,free=%d" % (200 * MiB)]))
+        self.assertEqual(m.update(), ("success", 0))
+        self.assertFalse(m.host("C:\\Users\\me\\AppData\\Roaming").joinpath("Corvexa").exists())
+        self.assertInstalled("D:\\Corvexa\\")
+
+    def test_no_drive_with_room_fails_and_changes_nothing(self):
+        m = self.use(Machine(drives=["C=drive_c,fixed,free=%d" % (49 * MiB), "D=drive_d,fixed,free=%d" % (10 * MiB)]))
+        before_files = self.drive_files()
+        before_registry = m.reg_export()
+        self.assertEqual(m.update(), ("failure", 1))
+        self.assertEqual(self.drive_files(), before_files, "only the setup log may be new")
+        self.assertEqual(m.reg_export(), before_registry)
+        self.assertEqual(m.firewall(), {})
+
+
+    def drive_files(self):
+        """Files on the machine's drives, the client's data folder (the setup log) left out."""
+        return {p for drive in self.machine.root.glob("drive_*") for p in drive.rglob("*")
+                if p.is_file() and "CorvexaData" not in p.parts}
+
+
+class Refused(MachineTest):
+    """No administrator rights while User Account Control is off: nothing is installed."""
+
+    def refused_machine(self, ui_language):
+        m = self.use(Machine(ui_language=ui_language, is_admin=False))
+        m.reg_add_dword(UAC_KEY, "EnableLUA", 0)
+        return m
+
+    def test_refusal_is_shown_as_a_message_box(self):
+        for language, text, caption in ((2052, "请使用管理员权限安装!", "提示"),
+                                        (1033, "Go to the administrator account to install!", "tip")):
+            with self.subTest(language=language):
+                m = self.refused_machine(language)
+                self.assertEqual(m.run(program("OXSETUP")).returncode, 0)
+                boxes = m.dialogs()
+                self.assertEqual([(b["kind"], b["text"], b["caption"], b["buttons"]) for b in boxes],
+                                 [("messagebox", text, caption, "OK")])
+                self.assertFalse(m.host(INSTALL_PATH).exists())
+                # The separator is a full-width comma: "?" in the log of an English machine.
+                self.assertRegex(m.setup_log(), r"IsUserAnAdmin =0[，?] IsSystemUACEnable=0")
+
+    def test_silent_refusal_is_reported_to_the_update_program(self):
+        m = self.refused_machine(1033)
+        self.assertEqual(m.update(), ("failure", 1))
+        self.assertEqual(m.dialogs(), [])
+        self.assertFalse(m.host(INSTALL_PATH).exists())
+        self.assertEqual(m.reg_values(UNINSTALL_KEY), {})
+
+    def test_administrator_with_uac_off_installs(self):
+        m = self.machine
+        m.reg_add_dword(UAC_KEY, "EnableLUA", 0)
+        self.assertEqual(m.update(), ("success", 0))
+
+
+class SecondSetupProgram(MachineTest):
+    """A setup program started while another one holds the setup mutex ends at once."""
+
+    MUTEX = "Corvexa{5A1C9E27-0D4B-4F62-9B13-7E58C2A4D0F6}"
+
+    def test_second_program_shows_one_box_or_stays_silent(self):
+        m = self.machine
+        holder = m.hold("mutex", self.MUTEX)
+        try:
+            self.assertEqual(m.run(program("OXSETUP")).returncode, 0)
+            boxes = m.dialogs()
+            self.assertEqual([(b["text"], b["caption"]) for b in boxes],
+                             [("The installation program is running!", "tip")])
+            self.assertEqual(m.update(), ("no answer", 2))
+            self.assertEqual(len(m.dialogs()), 1, "a silent second program shows nothing")
+            self.assertEqual(m.setup_logs(), [], "the second program writes no log")
+            self.assertFalse(m.host(INSTALL_PATH).exists())
+        finally:
+            m.release(holder)
+        self.assertEqual(m.update(), ("success", 0))
+
+
+class Payloads(MachineTest):
+    """Setup programs around payloads of the tests' own."""
+
+    def test_edge_cases_are_extracted(self):
+        m = self.machine
+        self.assertEqual(m.update(program("SETUP_EDGE")), ("success", 0))
+        version = m.host(INSTALL_PATH + VERSION)
+        self.assertEqual((version / "empty.dat").stat().st_size, 0)
+        self.assertEqual((version / "deep/er/empty-too.txt").stat().st_size, 0)
+        self.assertEqual((version / "deep/er/still/nested.txt").read_text(), "nested without folder entries\n")
+        self.assertTrue((version / "empty-folder").is_dir())
+        self.assertEqual(m.attributes(INSTALL_PATH + VERSION + "\\config\\readonly.ini") & 0x01, 0x01)
+        self.assertEqual(m.attributes(INSTALL_PATH + "Launch.exe") & 0x01, 0)
+        self.assertRegex(m.acl(INSTALL_PATH + VERSION + "\\deep\\er\\still"), r"ALLOW BUILTIN\\Users\s+0x10000000")
+
+    def test_a_missing_client_program_gets_no_firewall_exception(self):
+        m = self.machine
+        self.assertEqual(m.update(program("SETUP_NO_PLUGIN")), ("success", 0))
+        self.assertEqual(m.firewall(), {"Corvexa-" + name: image_path(INSTALL_PATH, name)
+                                        for name in CLIENT_PROGRAMS if name != "QuilletPlugin"})
+
+    def test_an_empty_payload_installs_nothing_but_registers(self):
+        m = self.machine
+        self.assertEqual(m.update(program("SETUP_EMPTY")), ("success", 0))
+        self.assertEqual(m.tree(INSTALL_PATH), {})
+        self.assertEqual(m.firewall(), {})
+        self.assertEqual(m.reg_values(UNINSTALL_KEY)["InstallPath"], INSTALL_PATH)
+
+    def test_damaged_payloads_fail_cleanly(self):
+        for name, line in (("SETUP_CORRUPT", "SzArEx_Extract Error, res = "), ("SETUP_TRUNCATED", None)):
+            with self.subTest(payload=name):
+                m = self.use(Machine())
+                self.assertEqual(m.update(program(name)), ("failure", 1))
+                self.assertNotIn("Active.7z", m.tree(INSTALL_PATH))
+                self.assertEqual(m.reg_values(UNINSTALL_KEY), {})
+                self.assertEqual(m.firewall(), {})
+                self.assertFalse(m.host(COMMON_DESKTOP).exists() and any(m.host(COMMON_DESKTOP).glob("*.lnk")))
+                log = m.setup_log()
+                self.assertIn("~~~Unzip7zip, res = 0", log)
+                if line:
+                    self.assertIn(line, log)
+
+    def test_an_entry_leaving_the_install_folder_is_refused(self):
+        m = self.machine
+        self.assertEqual(m.update(program("SETUP_TRAVERSAL")), ("failure", 1))
+        self.assertFalse(m.host(APPDATA).joinpath("escaped.txt").exists())
+        self.assertEqual(sorted(m.tree(INSTALL_PATH)), ["Launch.exe", "uninst.exe"],
+                         "entries before the refused one are extracted, none after it")
+        log = m.setup_log()
+        self.assertIn("szEntryName = ..\\escaped.txt", log)
+        self.assertIn("~~~Unzip7zip, res = 0", log)
+        self.assertEqual(m.reg_values(UNINSTALL_KEY), {})
+
+
+if __name__ == "__main__":
+    unittest.main()

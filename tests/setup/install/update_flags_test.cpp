@@ -1,0 +1,87 @@
+// The update flags of config.ini, and the old version folder the silent install removes.
+#include <gtest/gtest.h>
+
+#include "install/install_mgr.h"
+#include "install_machine.h"
+#include "support/data_folders.h"
+
+namespace {
+std::wstring ReadFlag(const wchar_t* key) {
+  WCHAR value[MAX_PATH] = {};
+  GetPrivateProfileStringW(L"UPDATE", key, L"", value, MAX_PATH, GetConfigIniPath().c_str());
+  return value;
+}
+
+void WriteFlags(const wchar_t* newest, const wchar_t* previous) {
+  CreateDirectoryW(GetDataFolder(false).c_str(), nullptr);
+  WritePrivateProfileStringW(L"UPDATE", L"CorvexaNew", newest, GetConfigIniPath().c_str());
+  WritePrivateProfileStringW(L"UPDATE", L"CorvexaOld", previous, GetConfigIniPath().c_str());
+}
+
+// C:\Apps\Corvexa\ with the new version folder, an old one, and a folder beside the install.
+struct InstallFolders {
+  explicit InstallFolders(const InstallMachine& machine) : apps(machine.root() / "drive_c" / "Apps") {
+    for (const char* folder : {"Corvexa/2.25.0.337", "Corvexa/2.24.0.1", "Other"}) {
+      std::filesystem::create_directories(apps / folder);
+      std::ofstream(apps / folder / "file.txt") << "kept?";
+    }
+  }
+  bool Has(const char* folder) const { return std::filesystem::exists(apps / folder / "file.txt"); }
+  std::filesystem::path apps;
+};
+}  // namespace
+
+TEST(UpdateFlags, WizardResetsTheFlags) {
+  InstallMachine machine;
+  WriteFlags(L"2.24.0.1", L"2.23.0.9");
+  COXInstallMgr mgr;
+  mgr.WriteUpdateFlags();
+  EXPECT_EQ(ReadFlag(L"CorvexaNew"), L"2.25.0.337");
+  EXPECT_EQ(ReadFlag(L"CorvexaOld"), L"");
+}
+
+TEST(UpdateFlags, SilentInstallWithoutConfigWritesFreshFlags) {
+  InstallMachine machine;
+  COXInstallMgr mgr;
+  mgr.SetInstallPath(L"C:\\Apps");
+  mgr.ShiftUpdateFlags();
+  EXPECT_EQ(ReadFlag(L"CorvexaNew"), L"2.25.0.337");
+  EXPECT_EQ(ReadFlag(L"CorvexaOld"), L"");
+}
+
+TEST(UpdateFlags, SilentInstallRotatesAndRemovesTheOldVersionFolder) {
+  InstallMachine machine;
+  InstallFolders folders(machine);
+  std::filesystem::create_directories(folders.apps / "Corvexa/2.23.0.9");
+  WriteFlags(L"2.24.0.1", L"2.23.0.9");
+
+  COXInstallMgr mgr;
+  mgr.SetInstallPath(L"C:\\Apps");
+  mgr.ShiftUpdateFlags();
+
+  EXPECT_FALSE(std::filesystem::exists(folders.apps / "Corvexa/2.23.0.9"));
+  EXPECT_TRUE(folders.Has("Corvexa/2.24.0.1"));
+  EXPECT_TRUE(folders.Has("Corvexa/2.25.0.337"));
+  EXPECT_EQ(ReadFlag(L"CorvexaNew"), L"2.25.0.337");
+  EXPECT_EQ(ReadFlag(L"CorvexaOld"), L"2.24.0.1");
+}
+
+// "CorvexaOld" naming the version folder just extracted, a folder holding it, or a place
+// outside the install folder deletes nothing.
+TEST(UpdateFlags, NeverDeletesTheNewClientOrAnythingOutsideTheInstallFolder) {
+  for (const wchar_t* previous : {L"2.25.0.337", L"2.25.0.337\\", L".\\2.25.0.337", L"2.25.0.337.",
+                                  L"x\\..\\2.25.0.337", L".", L"..", L"..\\Other", L"..\\..\\Apps"}) {
+    InstallMachine machine;
+    InstallFolders folders(machine);
+    WriteFlags(L"2.25.0.337", previous);
+
+    COXInstallMgr mgr;
+    mgr.SetInstallPath(L"C:\\Apps");
+    mgr.ShiftUpdateFlags();
+
+    EXPECT_TRUE(folders.Has("Corvexa/2.25.0.337")) << previous;
+    EXPECT_TRUE(folders.Has("Corvexa/2.24.0.1")) << previous;
+    EXPECT_TRUE(folders.Has("Other")) << previous;
+    EXPECT_EQ(ReadFlag(L"CorvexaOld"), L"2.25.0.337") << previous;
+  }
+}
