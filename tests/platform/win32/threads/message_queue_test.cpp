@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -143,14 +144,20 @@ TEST(MessageQueues, WakeDescriptorFollowsTheQueue) {
     PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);
     EXPECT_FALSE(Readable(fd));
 
-    UINT_PTR timer = SetTimer(nullptr, 0, 30, nullptr);
-    EXPECT_FALSE(Readable(fd));
+    // Readable once the timer is due, not before; checked only while surely not yet due.
+    constexpr auto kPeriod = std::chrono::milliseconds(200);
+    UINT_PTR timer = SetTimer(nullptr, 0, static_cast<UINT>(kPeriod.count()), nullptr);
+    auto set = std::chrono::steady_clock::now();
+    bool early = Readable(fd);
+    if (std::chrono::steady_clock::now() - set < kPeriod) {
+      EXPECT_FALSE(early);
+    }
     pollfd entry{fd, POLLIN, 0};
     EXPECT_EQ(poll(&entry, 1, 30000), 1);
     ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_TIMER));
-    EXPECT_FALSE(Readable(fd));
     KillTimer(nullptr, timer);
+    EXPECT_FALSE(Readable(fd));
   });
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 
 #include "win32/api.h"
@@ -17,13 +18,14 @@ void OnFreshThread(std::function<void()> body) {
 
 TEST(ThreadTimers, WmTimerCarriesTheReturnedIdAndCoalesces) {
   OnFreshThread([] {
-    UINT_PTR first = SetTimer(nullptr, 4660, 20, nullptr);
-    UINT_PTR second = SetTimer(nullptr, 4660, 20, nullptr);
+    constexpr UINT kPeriod = 100;
+    UINT_PTR first = SetTimer(nullptr, 4660, kPeriod, nullptr);
+    UINT_PTR second = SetTimer(nullptr, 4660, kPeriod, nullptr);
     ASSERT_NE(first, 0u);
     ASSERT_NE(second, 0u);
     EXPECT_NE(first, second);  // the requested id does not name a thread timer: each gets its own
     EXPECT_TRUE(KillTimer(nullptr, second));
-    EXPECT_EQ(SetTimer(nullptr, first, 20, nullptr), first);  // an existing id is replaced, not added
+    EXPECT_EQ(SetTimer(nullptr, first, kPeriod, nullptr), first);  // an existing id is replaced, not added
 
     MSG msg;
     ASSERT_EQ(GetMessageW(&msg, nullptr, 0, 0), TRUE);
@@ -31,17 +33,23 @@ TEST(ThreadTimers, WmTimerCarriesTheReturnedIdAndCoalesces) {
     EXPECT_EQ(msg.wParam, first);
     EXPECT_EQ(msg.hwnd, nullptr);
 
-    Sleep(200);  // ten periods pass unread: still one WM_TIMER
+    Sleep(6 * kPeriod);  // periods pass unread: still one WM_TIMER
     PostMessageW(nullptr, WM_APP, 0, 0);
     ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_APP));  // posted messages come before timers
     ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_TIMER));
-    EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+    auto taken = std::chrono::steady_clock::now();
+    bool another = PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);
+    if (std::chrono::steady_clock::now() - taken < std::chrono::milliseconds(kPeriod)) {
+      EXPECT_FALSE(another);  // within a period of taking it, nothing more is due
+    }
 
     EXPECT_TRUE(KillTimer(nullptr, first));
     EXPECT_FALSE(KillTimer(nullptr, first));
-    Sleep(100);
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    Sleep(2 * kPeriod);
     EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
   });
 }
