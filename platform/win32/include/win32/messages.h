@@ -1,6 +1,7 @@
 // Thread message queues, timers and registered messages, with Windows' rules.
 //
-// A thread has a queue once it calls PeekMessageW, GetMessageW, SetTimer, SendMessageW or
+// A thread has a queue once it reads or waits on it (PeekMessageW, GetMessageW, WaitMessage,
+// MsgWaitForMultipleObjects), posts to itself, sets a thread timer, sends a message or
 // creates a window; before that PostThreadMessageW fails with ERROR_INVALID_THREAD_ID. A
 // queue holds at most 10,000 posted messages (then ERROR_NOT_ENOUGH_QUOTA). Retrieval order:
 // sent messages are handled first, then posted messages in order, then the quit request of
