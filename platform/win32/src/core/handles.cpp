@@ -73,7 +73,10 @@ DWORD WINAPI GetLastError() { return t_lastError; }
 void WINAPI SetLastError(DWORD code) { t_lastError = code; }
 
 BOOL WINAPI CloseHandle(HANDLE handle) {
-  if (handle == nullptr || handle == INVALID_HANDLE_VALUE || !winlayer::RemoveHandle(handle)) {
+  // The pseudo-handles of the current process (-1) and thread (-2) close successfully and do nothing.
+  auto value = reinterpret_cast<intptr_t>(handle);
+  if (value == -1 || value == -2) return TRUE;
+  if (handle == nullptr || !winlayer::RemoveHandle(handle)) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
