@@ -7,11 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include "qt_application.h"
 #include "win32/api.h"
 #include "win32/ext/hostpath.h"
 
 namespace skinui::qt {
 namespace {
+
+bool CanShow() { return !WithoutDisplay() && EnsureApplication(); }
 
 QString ToQString(const std::wstring& text) { return QString::fromStdWString(text); }
 
@@ -43,7 +46,7 @@ QMessageBox::Icon IconOf(UINT type) {
 
 int QtDialogPresenter::ShowMessageBox(HWND, const std::wstring& text, const std::wstring& caption, UINT type) {
   auto buttons = ButtonsOf(type);
-  if (buttons.empty()) return 0;
+  if (buttons.empty() || !CanShow()) return 0;
   QMessageBox box(IconOf(type), ToQString(caption), ToQString(text));
   for (const auto& [button, id] : buttons) box.addButton(button);
   size_t preferred = (type & MB_DEFMASK) >> 8;
@@ -61,6 +64,7 @@ int QtDialogPresenter::ShowMessageBox(HWND, const std::wstring& text, const std:
 
 winlayer::ext::DialogPresenter::FolderAnswer QtDialogPresenter::ShowFolderDialog(HWND, const std::wstring& title,
                                                                                 const std::wstring& initialFolder) {
+  if (!CanShow()) return FolderAnswer{};
   QString start;
   if (auto host = winlayer::HostPath(initialFolder)) start = QString::fromStdString(host->string());
   QString chosen = QFileDialog::getExistingDirectory(nullptr, ToQString(title), start);

@@ -1,4 +1,5 @@
-// Message boxes and the folder dialog shown as Qt dialogs.
+// Message boxes and the folder dialog shown as Qt dialogs while a display is there; without
+// one the layer answers them from its script.
 #pragma once
 
 #include "win32/ext/hostwindow.h"
