@@ -41,6 +41,7 @@ const Export kExports[] = {
     {L"kernel32.dll", "GetModuleHandleW", 0, Fn(&GetModuleHandleW)},
     {L"kernel32.dll", "GetProcAddress", 0, Fn(&GetProcAddress)},
     {L"kernel32.dll", "GetCurrentProcessId", 0, Fn(&GetCurrentProcessId)},
+    {L"kernel32.dll", "ProcessIdToSessionId", 0, Fn(&ProcessIdToSessionId)},
     {L"kernel32.dll", "GetLastError", 0, Fn(&GetLastError)},
     {L"kernel32.dll", "SetLastError", 0, Fn(&SetLastError)},
     {L"kernel32.dll", "VerifyVersionInfoW", 0, Fn(&VerifyVersionInfoW)},
