@@ -17,7 +17,8 @@
 
 namespace {
 
-// Starts the line watch on a process's standard error; the loop ends when text appears.
+// Watches a process's standard error until text appears. One watch per process at a time:
+// a watch consumes what it reads.
 class LineWatch {
  public:
   LineWatch(QProcess& process, const QByteArray& text) {
@@ -71,11 +72,15 @@ int main(int argc, char** argv) {
   for (int run = 0; run < runs; ++run) {
     QProcess first;
     first.setProcessEnvironment(environment);
-    LineWatch running(first, "event loop running");
     QElapsedTimer timer;
-    timer.start();
-    first.start(program, QStringList());
-    if (!running.wait(30000)) {
+    bool started = false;
+    {
+      LineWatch running(first, "event loop running");
+      timer.start();
+      first.start(program, QStringList());
+      started = running.wait(30000);
+    }
+    if (!started) {
       std::fprintf(stderr, "run %d: no event loop\n", run);
       first.kill();
       first.waitForFinished();

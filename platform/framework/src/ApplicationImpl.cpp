@@ -25,6 +25,9 @@ void ApplicationImpl::Start(const std::function<bool(Application::InterfaceBase*
     if (onReady) onReady(service);
   }
   plugins_.Start(std::make_unique<ExePluginReporter>(dataFolder_ / "logs" / "reports.jsonl"));
+  std::string names;
+  for (const std::string& name : plugins_.Names()) names += (names.empty() ? "" : ", ") + name;
+  log.Write(200, "plug-ins: " + names);
   mainThread_.Post([this] { AnnouncePlugins(); }, 0);
 
   auto quit = [this](bool bySignal) {

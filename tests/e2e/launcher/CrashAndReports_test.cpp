@@ -104,6 +104,8 @@ TEST(Reporter, AnnouncementCallsOssInitOtherNamesNothing) {
   ClientMachine machine;
   auto client = machine.start();
   ASSERT_TRUE(machine.waitForLine(client->pid(), "ExePluginReporter::OssInit()"));
+  // The type registered before main runs beside the built-in reporter.
+  EXPECT_TRUE(machine.hasLine(client->pid(), "plug-ins: ExePluginReporter, InnerPluginTest"));
   ASSERT_TRUE(waitUntil([&] { return calls(machine, client->pid(), "OssInit").size() == 1; }));
 
   ASSERT_TRUE(machine.command(client->pid(), "plugin InnerPluginTest", "plugin InnerPluginTest announced"));
