@@ -15,8 +15,6 @@ namespace {
 
 constexpr int kDefaultWidth = 640, kDefaultHeight = 480;
 constexpr WPARAM kSizeRestored = 0;
-// WM_NCLBUTTONDBLCLK, which the layer's headers do not name.
-constexpr UINT kNcLeftDoubleClick = 0x00A3;
 
 LPARAM PointParam(const QPoint& p) { return MAKELPARAM(p.x(), p.y()); }
 
@@ -226,7 +224,7 @@ void QtHostWindow::mouseReleaseEvent(QMouseEvent* event) {
 void QtHostWindow::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   if (HitTest(event->globalPos()) == HTCAPTION) {
-    Send(kNcLeftDoubleClick, HTCAPTION, PointParam(event->globalPos()));
+    Send(WM_NCLBUTTONDBLCLK, HTCAPTION, PointParam(event->globalPos()));
     return;
   }
   UINT message = owner_ && (owner_->GetClassStyle() & CS_DBLCLKS) ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;

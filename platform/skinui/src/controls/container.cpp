@@ -19,10 +19,10 @@ void CContainerUI::Attach(CPaintManagerUI* manager, CControlUI* parent) {
 }
 
 RECT CContainerUI::FloatingRect(const CControlUI& child) const {
-  const skinui::LayoutSpec& spec = child.Layout();
-  LONG left = rect_.left + spec.pos.x, top = rect_.top + spec.pos.y;
-  LONG right = spec.width > 0 ? left + spec.width : rect_.right;
-  LONG bottom = spec.height > 0 ? top + spec.height : rect_.bottom;
+  const skinui::LayoutSpec& layout = child.Layout();
+  LONG left = rect_.left + layout.pos.x, top = rect_.top + layout.pos.y;
+  LONG right = layout.width > 0 ? left + layout.width : rect_.right;
+  LONG bottom = layout.height > 0 ? top + layout.height : rect_.bottom;
   return RECT{left, top, right, bottom};
 }
 
@@ -30,15 +30,15 @@ void CContainerUI::Place(const RECT& rect) {
   CControlUI::Place(rect);
   for (auto& child : children_) {
     if (!child->IsVisible()) continue;
-    const skinui::LayoutSpec& spec = child->Layout();
-    if (spec.floating) {
+    const skinui::LayoutSpec& layout = child->Layout();
+    if (layout.floating) {
       child->Place(FloatingRect(*child));
       continue;
     }
-    RECT r{rect.left + spec.padding.left, rect.top + spec.padding.top, rect.right - spec.padding.right,
-           rect.bottom - spec.padding.bottom};
-    if (spec.width > 0) r.right = r.left + spec.width;
-    if (spec.height > 0) r.bottom = r.top + spec.height;
+    RECT r{rect.left + layout.padding.left, rect.top + layout.padding.top, rect.right - layout.padding.right,
+           rect.bottom - layout.padding.bottom};
+    if (layout.width > 0) r.right = r.left + layout.width;
+    if (layout.height > 0) r.bottom = r.top + layout.height;
     child->Place(r);
   }
 }

@@ -29,26 +29,26 @@ void PlaceInLine(Axis axis, const RECT& area, const std::vector<std::unique_ptr<
   LONG pen = start;
   for (const auto& child : children) {
     if (!child->IsVisible()) continue;
-    const LayoutSpec& spec = child->Layout();
-    if (spec.floating) {
+    const LayoutSpec& layout = child->Layout();
+    if (layout.floating) {
       child->Place(floatingRect(*child));
       continue;
     }
-    LONG size = fixedAlong(spec);
+    LONG size = fixedAlong(layout);
     if (size == 0) size = share + (--flexible == 0 ? extra : 0);
     RECT r;
     if (vertical) {
-      r.top = pen + spec.padding.top;
+      r.top = pen + layout.padding.top;
       r.bottom = r.top + size;
-      r.left = area.left + spec.padding.left;
-      r.right = spec.width > 0 ? r.left + spec.width : area.right - spec.padding.right;
-      pen = r.bottom + spec.padding.bottom;
+      r.left = area.left + layout.padding.left;
+      r.right = layout.width > 0 ? r.left + layout.width : area.right - layout.padding.right;
+      pen = r.bottom + layout.padding.bottom;
     } else {
-      r.left = pen + spec.padding.left;
+      r.left = pen + layout.padding.left;
       r.right = r.left + size;
-      r.top = area.top + spec.padding.top;
-      r.bottom = spec.height > 0 ? r.top + spec.height : area.bottom - spec.padding.bottom;
-      pen = r.right + spec.padding.right;
+      r.top = area.top + layout.padding.top;
+      r.bottom = layout.height > 0 ? r.top + layout.height : area.bottom - layout.padding.bottom;
+      pen = r.right + layout.padding.right;
     }
     child->Place(r);
   }

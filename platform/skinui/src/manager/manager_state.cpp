@@ -16,8 +16,8 @@ const FontSpec& ManagerState::FontSpecOf(int index) const {
 }
 
 FontFace& ManagerState::Font(int index) {
-  const FontSpec& spec = FontSpecOf(index);
-  auto face = FontFace::Get(spec.face, spec.size);
+  const FontSpec& font = FontSpecOf(index);
+  auto face = FontFace::Get(font.face, font.size);
   // Faces live for the process, so the reference stays valid after the shared pointer goes.
   return *face;
 }

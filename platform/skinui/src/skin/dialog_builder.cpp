@@ -52,12 +52,12 @@ void ReadSettings(const pugi::xml_node& window, skinui::WindowSkin& skin, TreeRe
   for (const pugi::xml_attribute& a : window.attributes())
     if (!skin.ApplyWindow(a.name(), a.value())) reader.Problem(L"<window> " + FromUtf8(a.name()));
   for (const pugi::xml_node& font : window.children("font")) {
-    skinui::FontSpec spec;
+    skinui::FontSpec fontSpec;
     int id = -1;
     for (const pugi::xml_attribute& a : font.attributes())
-      if (!skin.ApplyFont(spec, id, a.name(), a.value())) reader.Problem(L"<font> " + FromUtf8(a.name()));
+      if (!skin.ApplyFont(fontSpec, id, a.name(), a.value())) reader.Problem(L"<font> " + FromUtf8(a.name()));
     if (id < 0) reader.Problem(L"<font> without id");
-    else skin.fonts[id] = spec;
+    else skin.fonts[id] = fontSpec;
   }
   for (const pugi::xml_node& bar : window.children("scrollbar"))
     for (const pugi::xml_attribute& a : bar.attributes())

@@ -55,16 +55,16 @@ void QueueWake::Update(bool messagesWaiting, std::optional<std::chrono::steady_c
     if (done == sizeof value || !messagesWaiting) eventSet_ = messagesWaiting;
   }
   if (nextTimer != armed_) {
-    itimerspec spec{};
+    itimerspec due{};
     if (nextTimer) {
       // steady_clock is CLOCK_MONOTONIC; a zero value would disarm, so use at least 1 ns.
       auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(nextTimer->time_since_epoch()).count();
       if (ns <= 0) ns = 1;
-      spec.it_value.tv_sec = static_cast<time_t>(ns / 1000000000);
-      spec.it_value.tv_nsec = static_cast<long>(ns % 1000000000);
+      due.it_value.tv_sec = static_cast<time_t>(ns / 1000000000);
+      due.it_value.tv_nsec = static_cast<long>(ns % 1000000000);
     }
     // Re-arming also clears an expiry that was already reported.
-    timerfd_settime(timer_, TFD_TIMER_ABSTIME, &spec, nullptr);
+    timerfd_settime(timer_, TFD_TIMER_ABSTIME, &due, nullptr);
     armed_ = nextTimer;
   }
 }

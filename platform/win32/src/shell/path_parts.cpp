@@ -87,10 +87,10 @@ BOOL WINAPI PathMatchSpecW(LPCWSTR pszFile, LPCWSTR pszSpec) {
   while (start <= specs.size()) {
     size_t end = specs.find(L';', start);
     if (end == std::wstring::npos) end = specs.size();
-    std::wstring spec = specs.substr(start, end - start);
-    while (!spec.empty() && spec.front() == L' ') spec.erase(spec.begin());
-    while (!spec.empty() && spec.back() == L' ') spec.pop_back();
-    if (!spec.empty() && winlayer::MatchesPattern(name, spec)) return TRUE;
+    std::wstring pattern = specs.substr(start, end - start);
+    while (!pattern.empty() && pattern.front() == L' ') pattern.erase(pattern.begin());
+    while (!pattern.empty() && pattern.back() == L' ') pattern.pop_back();
+    if (!pattern.empty() && winlayer::MatchesPattern(name, pattern)) return TRUE;
     start = end + 1;
   }
   return FALSE;

@@ -16,7 +16,7 @@ struct Args {
   va_list list;
 };
 
-struct Spec {
+struct Field {
   std::string flags;
   int width = -1;
   int precision = -1;
@@ -33,70 +33,70 @@ int ReadNumber(const CharT*& p) {
 }
 
 template <class CharT>
-void ReadSize(const CharT*& p, Spec& spec) {
+void ReadSize(const CharT*& p, Field& field) {
   if (p[0] == 'I' && p[1] == '6' && p[2] == '4') {
-    spec.size = Spec::kLongLong;
+    field.size = Field::kLongLong;
     p += 3;
   } else if (p[0] == 'I' && p[1] == '3' && p[2] == '2') {
     p += 3;
   } else if (p[0] == 'I' || p[0] == 'z' || p[0] == 'j' || p[0] == 't') {
-    spec.size = Spec::kPointer;
+    field.size = Field::kPointer;
     ++p;
   } else if (p[0] == 'h' && p[1] == 'h') {
-    spec.size = Spec::kChar;
+    field.size = Field::kChar;
     p += 2;
   } else if (p[0] == 'h') {
-    spec.size = Spec::kShort;
-    spec.narrowArg = true;
+    field.size = Field::kShort;
+    field.narrowArg = true;
     ++p;
   } else if (p[0] == 'l' && p[1] == 'l') {
-    spec.size = Spec::kLongLong;
+    field.size = Field::kLongLong;
     p += 2;
   } else if (p[0] == 'l' || p[0] == 'w') {
-    spec.size = Spec::kLong;
-    spec.wideArg = true;
+    field.size = Field::kLong;
+    field.wideArg = true;
     ++p;
   } else if (p[0] == 'L') {
-    spec.size = Spec::kLongDouble;
+    field.size = Field::kLongDouble;
     ++p;
   }
 }
 
-std::string NumberFormat(const Spec& spec, const char* length, char conversion) {
-  std::string format = "%" + spec.flags;
-  if (spec.width >= 0) format += std::to_string(spec.width);
-  if (spec.precision >= 0) format += "." + std::to_string(spec.precision);
+std::string NumberFormat(const Field& field, const char* length, char conversion) {
+  std::string format = "%" + field.flags;
+  if (field.width >= 0) format += std::to_string(field.width);
+  if (field.precision >= 0) format += "." + std::to_string(field.precision);
   return format + length + conversion;
 }
 
-std::string FormatInteger(const Spec& spec, Args& args) {
-  bool isSigned = spec.conversion == 'd' || spec.conversion == 'i';
+std::string FormatInteger(const Field& field, Args& args) {
+  bool isSigned = field.conversion == 'd' || field.conversion == 'i';
   char buffer[128];
-  if (spec.size == Spec::kLongLong || spec.size == Spec::kPointer) {
-    unsigned long long value = spec.size == Spec::kLongLong ? va_arg(args.list, unsigned long long) : va_arg(args.list, size_t);
-    std::snprintf(buffer, sizeof(buffer), NumberFormat(spec, "ll", spec.conversion).c_str(),
+  if (field.size == Field::kLongLong || field.size == Field::kPointer) {
+    unsigned long long value = field.size == Field::kLongLong ? va_arg(args.list, unsigned long long) : va_arg(args.list, size_t);
+    std::snprintf(buffer, sizeof(buffer), NumberFormat(field, "ll", field.conversion).c_str(),
                   isSigned ? static_cast<long long>(value) : value);
     return buffer;
   }
   unsigned int raw = va_arg(args.list, unsigned int);  // 32 bits for default, h, hh and l
   long long value = isSigned ? static_cast<long long>(static_cast<int>(raw)) : static_cast<long long>(raw);
-  if (spec.size == Spec::kShort) value = isSigned ? static_cast<short>(raw) : static_cast<unsigned short>(raw);
-  if (spec.size == Spec::kChar) value = isSigned ? static_cast<signed char>(raw) : static_cast<unsigned char>(raw);
+  if (field.size == Field::kShort) value = isSigned ? static_cast<short>(raw) : static_cast<unsigned short>(raw);
+  if (field.size == Field::kChar) value = isSigned ? static_cast<signed char>(raw) : static_cast<unsigned char>(raw);
   if (isSigned)
-    std::snprintf(buffer, sizeof(buffer), NumberFormat(spec, "ll", spec.conversion).c_str(), value);
+    std::snprintf(buffer, sizeof(buffer), NumberFormat(field, "ll", field.conversion).c_str(), value);
   else
-    std::snprintf(buffer, sizeof(buffer), NumberFormat(spec, "ll", spec.conversion).c_str(),
+    std::snprintf(buffer, sizeof(buffer), NumberFormat(field, "ll", field.conversion).c_str(),
                   static_cast<unsigned long long>(value));
   return buffer;
 }
 
-std::string FormatFloat(const Spec& spec, Args& args) {
+std::string FormatFloat(const Field& field, Args& args) {
   char buffer[512];
-  if (spec.size == Spec::kLongDouble) {
+  if (field.size == Field::kLongDouble) {
     double value = static_cast<double>(va_arg(args.list, long double));
-    std::snprintf(buffer, sizeof(buffer), NumberFormat(spec, "", spec.conversion).c_str(), value);
+    std::snprintf(buffer, sizeof(buffer), NumberFormat(field, "", field.conversion).c_str(), value);
   } else {
-    std::snprintf(buffer, sizeof(buffer), NumberFormat(spec, "", spec.conversion).c_str(), va_arg(args.list, double));
+    std::snprintf(buffer, sizeof(buffer), NumberFormat(field, "", field.conversion).c_str(), va_arg(args.list, double));
   }
   return buffer;
 }
@@ -113,34 +113,34 @@ std::wstring Convert(std::wstring_view wide, std::wstring*) { return std::wstrin
 std::string Convert(std::string_view narrow, std::string*) { return std::string(narrow); }
 
 template <class CharT>
-void Pad(std::basic_string<CharT>& out, std::basic_string<CharT> text, const Spec& spec) {
-  if (spec.width > static_cast<int>(text.size())) {
-    std::basic_string<CharT> fill(spec.width - text.size(), ' ');
-    text = spec.flags.find('-') != std::string::npos ? text + fill : fill + text;
+void Pad(std::basic_string<CharT>& out, std::basic_string<CharT> text, const Field& field) {
+  if (field.width > static_cast<int>(text.size())) {
+    std::basic_string<CharT> fill(field.width - text.size(), ' ');
+    text = field.flags.find('-') != std::string::npos ? text + fill : fill + text;
   }
   out += text;
 }
 
 template <class CharT>
-void FormatText(std::basic_string<CharT>& out, const Spec& spec, bool wide, Args& args) {
+void FormatText(std::basic_string<CharT>& out, const Field& field, bool wide, Args& args) {
   using String = std::basic_string<CharT>;
   String text;
   if (wide) {
     const wchar_t* value = va_arg(args.list, const wchar_t*);
     std::wstring_view view = value ? std::wstring_view(value) : std::wstring_view(L"(null)");
-    if (spec.precision >= 0 && view.size() > static_cast<size_t>(spec.precision)) view = view.substr(0, spec.precision);
+    if (field.precision >= 0 && view.size() > static_cast<size_t>(field.precision)) view = view.substr(0, field.precision);
     text = Convert(view, static_cast<String*>(nullptr));
   } else {
     const char* value = va_arg(args.list, const char*);
     std::string_view view = value ? std::string_view(value) : std::string_view("(null)");
-    if (spec.precision >= 0 && view.size() > static_cast<size_t>(spec.precision)) view = view.substr(0, spec.precision);
+    if (field.precision >= 0 && view.size() > static_cast<size_t>(field.precision)) view = view.substr(0, field.precision);
     text = Convert(view, static_cast<String*>(nullptr));
   }
-  Pad(out, text, spec);
+  Pad(out, text, field);
 }
 
 template <class CharT>
-void FormatChar(std::basic_string<CharT>& out, const Spec& spec, bool wide, Args& args) {
+void FormatChar(std::basic_string<CharT>& out, const Field& field, bool wide, Args& args) {
   using String = std::basic_string<CharT>;
   unsigned int raw = va_arg(args.list, unsigned int);
   String text;
@@ -151,7 +151,7 @@ void FormatChar(std::basic_string<CharT>& out, const Spec& spec, bool wide, Args
     char c = static_cast<char>(raw);
     text = Convert(std::string_view(&c, 1), static_cast<String*>(nullptr));
   }
-  Pad(out, text, spec);
+  Pad(out, text, field);
 }
 
 template <class CharT>
@@ -168,54 +168,54 @@ std::basic_string<CharT> Format(const CharT* format, Args& args) {
       out += *p++;
       continue;
     }
-    Spec spec;
-    while (*p == '-' || *p == '+' || *p == ' ' || *p == '#' || *p == '0') spec.flags += static_cast<char>(*p++);
+    Field field;
+    while (*p == '-' || *p == '+' || *p == ' ' || *p == '#' || *p == '0') field.flags += static_cast<char>(*p++);
     if (*p == '*') {
-      spec.width = va_arg(args.list, int);
-      if (spec.width < 0) {
-        spec.flags += '-';
-        spec.width = -spec.width;
+      field.width = va_arg(args.list, int);
+      if (field.width < 0) {
+        field.flags += '-';
+        field.width = -field.width;
       }
       ++p;
     } else if (*p >= '0' && *p <= '9') {
-      spec.width = ReadNumber(p);
+      field.width = ReadNumber(p);
     }
     if (*p == '.') {
       ++p;
       if (*p == '*') {
-        spec.precision = va_arg(args.list, int);
+        field.precision = va_arg(args.list, int);
         ++p;
       } else {
-        spec.precision = ReadNumber(p);
+        field.precision = ReadNumber(p);
       }
     }
-    ReadSize(p, spec);
+    ReadSize(p, field);
     if (!*p) {
       out.append(start, p);
       break;
     }
-    spec.conversion = static_cast<char>(*p++);
-    switch (spec.conversion) {
+    field.conversion = static_cast<char>(*p++);
+    switch (field.conversion) {
       case 'd': case 'i': case 'u': case 'o': case 'x': case 'X':
-        out += Widen<CharT>(FormatInteger(spec, args));
+        out += Widen<CharT>(FormatInteger(field, args));
         break;
       case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
-        out += Widen<CharT>(FormatFloat(spec, args));
+        out += Widen<CharT>(FormatFloat(field, args));
         break;
       case 's': case 'S': case 'c': case 'C': {
-        bool upper = spec.conversion == 'S' || spec.conversion == 'C';
-        bool wide = spec.wideArg ? true : spec.narrowArg ? false : (upper ? !kWideFormat : kWideFormat);
-        if (spec.conversion == 's' || spec.conversion == 'S')
-          FormatText(out, spec, wide, args);
+        bool upper = field.conversion == 'S' || field.conversion == 'C';
+        bool wide = field.wideArg ? true : field.narrowArg ? false : (upper ? !kWideFormat : kWideFormat);
+        if (field.conversion == 's' || field.conversion == 'S')
+          FormatText(out, field, wide, args);
         else
-          FormatChar(out, spec, wide, args);
+          FormatChar(out, field, wide, args);
         break;
       }
       case 'p': {
         char buffer[32];
         std::snprintf(buffer, sizeof(buffer), "%0*llX", static_cast<int>(2 * sizeof(void*)),
                       static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(va_arg(args.list, void*))));
-        Spec padded = spec;
+        Field padded = field;
         Pad(out, Widen<CharT>(buffer), padded);
         break;
       }
