@@ -25,6 +25,7 @@ std::string hex(unsigned long value) {
 }
 
 struct NameCase {
+  const char* name;
   const char* identifier;
   std::optional<unsigned long> session;
   std::string prefix;
@@ -44,13 +45,14 @@ TEST_P(SocketName, PrefixChecksumAndSession) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SocketName,
-                         testing::Values(NameCase{"Corvexa", 1, "Corvex"},
-                                         NameCase{"Corvexa", std::nullopt, "Corvex"},
-                                         NameCase{"Corvexa", 0x2a, "Corvex"},
+                         testing::Values(NameCase{"Session1", "Corvexa", 1, "Corvex"},
+                                         NameCase{"NoSessionLookup", "Corvexa", std::nullopt, "Corvex"},
+                                         NameCase{"SessionInHex", "Corvexa", 0x2a, "Corvex"},
                                          // Digits and punctuation leave the prefix but count in the checksum.
-                                         NameCase{"C0r-v_e x4a!", 0, "Crvexa"},
-                                         NameCase{"ab12", 3, "ab"},
-                                         NameCase{"科维萨Corvexa", 1, "Corvex"}));
+                                         NameCase{"Punctuation", "C0r-v_e x4a!", 0, "Crvexa"},
+                                         NameCase{"ShortPrefix", "ab12", 3, "ab"},
+                                         NameCase{"NonAscii", "科维萨Corvexa", 1, "Corvex"}),
+                         [](const testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
 
 TEST(SocketName, SessionsGiveDifferentNames) {
   EXPECT_NE(singleInstanceSocketName("Corvexa", 1), singleInstanceSocketName("Corvexa", 2));

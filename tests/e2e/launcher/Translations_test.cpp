@@ -41,7 +41,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, Languages,
                                          LanguageCase{3076, "科维萨巡课", "确定"},
                                          LanguageCase{4100, "科维萨巡课", "确定"},
                                          LanguageCase{1033, "Corvexa class patrol", "OK"},
-                                         LanguageCase{1041, "Corvexa class patrol", "OK"}));
+                                         LanguageCase{1041, "Corvexa class patrol", "OK"}),
+                         [](const testing::TestParamInfo<LanguageCase>& info) {
+                           return "Language" + std::to_string(info.param.languageId);
+                         });
 
 TEST(Skin, WithoutAConfiguredIndexTheLightSkinIsUsedAndWrittenBack) {
   ClientMachine machine;
