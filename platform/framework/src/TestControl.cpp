@@ -1,5 +1,6 @@
 #include "TestControl.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <QAction>
@@ -25,6 +26,20 @@ QString ResourceFirstLine(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return "(missing)";
   return FirstLine(file.readAll());
+}
+
+// A real fault where the hardware gives one, the signal itself otherwise.
+void Crash(const QString& kind) {
+  if (kind == "segv") {
+    volatile int* nowhere = nullptr;
+    *nowhere = 1;
+  } else if (kind == "ill") {
+    __builtin_trap();
+  } else if (kind == "abrt") {
+    std::abort();
+  } else if (kind == "bus") {
+    raise(SIGBUS);
+  }
 }
 
 }  // namespace
@@ -77,6 +92,9 @@ void TestControl::Run(const QString& command) {
     Answer("resource " + rest + " = " + ResourceFirstLine(rest));
   } else if (verb == "stylesheet") {
     Answer("stylesheet = " + FirstLine(qApp->styleSheet().toUtf8()));
+  } else if (verb == "crash") {
+    Answer("crashing with " + rest);
+    Crash(rest);
   } else if (verb == "close" && window) {
     window->close();
     Answer(QString("window closed"));

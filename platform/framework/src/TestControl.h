@@ -11,6 +11,7 @@
 //   translate KEY       the application's translation of KEY
 //   resource PATH       the first line of a Qt resource file
 //   stylesheet          the first line of the application's style sheet
+//   crash KIND          ends the client by a fault: segv, ill, abrt or bus
 //   close / quit        closes the main window / triggers its Quit action
 #pragma once
 

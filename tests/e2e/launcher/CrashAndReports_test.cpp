@@ -64,6 +64,30 @@ TEST(CrashTest, TwoStartsEndByTheForcedFaultAndTheThirdRunsOn) {
   EXPECT_EQ(machine.store(0, "TestCrashCrash", "Corvexa"), "0");
 }
 
+// Every fatal signal is captured: a dump naming it, the crash recorded, the report sent, and
+// the process ends by that signal.
+TEST(CrashCapture, EveryFatalSignalIsRecordedAndReported) {
+  const std::pair<const char*, const char*> kinds[] = {
+      {"segv", "signal: 11 SIGSEGV"}, {"ill", "signal: 4 SIGILL"}, {"abrt", "signal: 6 SIGABRT"},
+      {"bus", "signal: 7 SIGBUS"}};
+  for (const auto& [kind, heading] : kinds) {
+    SCOPED_TRACE(kind);
+    ClientMachine machine;
+    auto client = machine.start();
+    ASSERT_TRUE(machine.waitUntilRunning(client->pid()));
+    machine.commandNoAnswer(client->pid(), QString("crash ") + kind);
+    ASSERT_TRUE(client->waitForExit());
+    EXPECT_EQ(client->exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(machine.store(1, "MainCrash", "Status"), "1");
+    ASSERT_EQ(dumpCount(machine), 1);
+    std::ifstream dump(fs::directory_iterator(machine.data() / "dumps")->path());
+    std::string text((std::istreambuf_iterator<char>(dump)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(heading), std::string::npos);
+    EXPECT_NE(text.find("backtrace:"), std::string::npos);
+    EXPECT_EQ(calls(machine, client->pid(), "ReportEvent").size(), 1u);
+  }
+}
+
 TEST(CrashTest, NegativeCounterIsResetOnTheFirstTick) {
   ClientMachine machine;
   machine.writeStore(0, "[TestCrash]\nCorvexa=1\n[TestCrashCrash]\nCorvexa=-3\n");
