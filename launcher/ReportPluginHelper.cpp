@@ -38,24 +38,32 @@ void ReportPluginHelper::onPluginReady(unsigned, const char* data, int length) {
   if (name == kReporter) ossInit();
 }
 
-void ReportPluginHelper::ossInit() { invoke(1, "OssInit", ArgWriter(), ""); }
+void ReportPluginHelper::ossInit() {
+  invoke(1, "OssInit", [] { return ArgWriter(); }, "");
+}
 
 void ReportPluginHelper::backupLocalLog(bool value) {
-  invoke(9, "BackupLocalLog", ArgWriter().appendBool(value), value ? "1" : "0");
+  invoke(9, "BackupLocalLog", [value] { return ArgWriter().appendBool(value); }, value ? "1" : "0");
 }
 
 void ReportPluginHelper::reportLog(const QByteArray& first, const QByteArray& second) {
   const int64_t time = readTime(true);
-  ArgWriter block;
-  block.appendInt64(time).appendString(first.toStdString()).appendString(second.toStdString()).appendBool(false);
+  auto block = [&] {
+    ArgWriter writer;
+    writer.appendInt64(time).appendString(first.toStdString()).appendString(second.toStdString()).appendBool(false);
+    return writer;
+  };
   invoke(3, "ReportLog", block, nullptr);
 }
 
 void ReportPluginHelper::reportEvent(const QString& eventId, const QByteArray& json, int type, bool flag) {
   const int64_t time = readTime(flag);
-  ArgWriter block;
-  block.appendInt64(time).appendString(eventId.toStdString()).appendString(json.toStdString());
-  block.appendInt32(type).appendBool(false);
+  auto block = [&] {
+    ArgWriter writer;
+    writer.appendInt64(time).appendString(eventId.toStdString()).appendString(json.toStdString());
+    writer.appendInt32(type).appendBool(false);
+    return writer;
+  };
   invoke(4, "ReportEvent", block, nullptr);
 }
 
@@ -63,13 +71,15 @@ void ReportPluginHelper::report(const QString& eventId, const QJsonObject& json,
   reportEvent(eventId, QJsonDocument(json).toJson(QJsonDocument::Compact), 4, flag);
 }
 
-void ReportPluginHelper::invoke(int method, const char* name, const ArgWriter& block, const char* traceArgument) {
+void ReportPluginHelper::invoke(int method, const char* name, const std::function<ArgWriter()>& block,
+                                const char* traceArgument) {
   Application::IApplication* app = Application::App();
   Application::IPlugin* reporter = app ? app->Plugins()->Find(kReporter) : nullptr;
   if (!reporter) return;
+  const ArgWriter arguments = block();
   if (traceArgument) {
     const std::string trace = std::string(kReporter) + "::" + name + "(" + traceArgument + ")";
     app->Logger()->Log(300, "%s", trace.c_str());
   }
-  reporter->Invoke(method, block.data(), block.size(), Application::Completion());
+  reporter->Invoke(method, arguments.data(), arguments.size(), Application::Completion());
 }

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 #include "CrashLocalSet.h"
 #include "ReportPluginStatistics.h"
@@ -31,8 +32,9 @@ class ReportPluginHelper : public ReportPluginStatistics,
   void report(const QString& eventId, const QJsonObject& json, bool flag) override;
 
  private:
-  // Skipped without the plug-in. A non-null trace argument writes the trace line first.
-  void invoke(int method, const char* name, const ArgWriter& block, const char* traceArgument);
+  // Skipped without the plug-in; otherwise builds the block, writes the trace line (for a
+  // non-null trace argument) and calls the plug-in.
+  void invoke(int method, const char* name, const std::function<ArgWriter()>& block, const char* traceArgument);
 
   int holdAnswer = 0;
 };
