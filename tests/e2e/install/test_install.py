@@ -3,6 +3,11 @@ program's stand-in against temporary machine roots, checked the way a person wou
 
 import os
 import pathlib
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
 import unittest
 
 from machine import (APP_PATH_KEY, APPDATA, COMMON_DESKTOP, INSTALL_PATH, START_MENU, UAC_KEY, UNINSTALL_KEY,
@@ -298,6 +303,54 @@ class Payloads(MachineTest):
         self.assertIn("szEntryName = ..\\escaped.txt", log)
         self.assertIn("~~~Unzip7zip, res = 0", log)
         self.assertEqual(m.reg_values(UNINSTALL_KEY), {})
+
+
+class Standins(unittest.TestCase):
+    """The installed client's stand-ins that the shortcuts and the uninstall entry start."""
+
+    def setUp(self):
+        self.folder = pathlib.Path(tempfile.mkdtemp(prefix="standins-"))
+        self.addCleanup(shutil.rmtree, self.folder, True)
+
+    def test_launch_starts_the_client_with_its_own_arguments(self):
+        launch = self.folder / "Launch.exe"
+        client = self.folder / VERSION / "Corvexa.exe"
+        client.parent.mkdir()
+        shutil.copy(program("LAUNCH_EXE"), launch)
+        shutil.copy(program("IDLE_STANDIN"), client)
+        argument = '/shellopen="corvexa://class/42"'
+        self.assertEqual(subprocess.run([str(launch), argument], timeout=60).returncode, 0)
+        self.assertEqual((self.folder / "Launch.args").read_text(), argument + "\n")
+
+        started = self.processes_of(client)
+        for _ in range(200):  # Launch.exe does not wait for the client's start
+            if started:
+                break
+            time.sleep(0.05)
+            started = self.processes_of(client)
+        self.assertEqual(len(started), 1)
+        pid, arguments = started[0]
+        os.kill(pid, signal.SIGKILL)
+        self.assertEqual(arguments, [argument])
+
+    def test_uninst_records_that_it_ran(self):
+        uninst = self.folder / "uninst.exe"
+        shutil.copy(program("UNINST_EXE"), uninst)
+        self.assertEqual(subprocess.run([str(uninst)], timeout=60).returncode, 0)
+        self.assertEqual((self.folder / "uninst.ran").read_text(), "\n")
+
+    @staticmethod
+    def processes_of(executable):
+        """(pid, arguments) of the running processes of an executable."""
+        found = []
+        for entry in pathlib.Path("/proc").iterdir():
+            try:
+                if entry.name.isdigit() and pathlib.Path(os.readlink(entry / "exe")) == executable:
+                    arguments = (entry / "cmdline").read_bytes().split(b"\0")[1:-1]
+                    found.append((int(entry.name), [a.decode() for a in arguments]))
+            except OSError:
+                continue
+        return found
 
 
 if __name__ == "__main__":
