@@ -48,8 +48,7 @@ int HostUtcOffsetMinutes() {
 
 fs::path RootFolder() {
   if (const char* root = std::getenv("WINLAYER_ROOT"); root && *root) return fs::absolute(root);
-  const char* home = std::getenv("HOME");
-  return fs::path(home && *home ? home : "/tmp") / ".local/share/winlayer";
+  return DefaultMachineRoot();
 }
 
 std::string DefaultIni() {
@@ -123,8 +122,9 @@ void ApplyDrive(Machine& m, const std::string& key, const std::string& value) {
   }
   std::error_code ec;
   if (drive.type == DRIVE_FIXED || drive.type == DRIVE_REMOVABLE) {
-    bool created = fs::create_directories(drive.host, ec);
-    if (created && drive.letter == L'C') m.newSystemDrive = true;
+    fs::create_directories(drive.host, ec);
+    // A system drive without the Windows folders (new, or made empty by hand) gets them.
+    if (drive.letter == L'C' && !fs::exists(drive.host / "Windows", ec)) m.newSystemDrive = true;
   }
   m.drives.push_back(drive);
 }
@@ -193,6 +193,11 @@ Machine* g_machine = nullptr;
 const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
 
 }  // namespace
+
+std::filesystem::path DefaultMachineRoot() {
+  const char* home = std::getenv("HOME");
+  return fs::path(home && *home ? home : "/tmp") / ".local/share/winlayer";
+}
 
 const Drive* Machine::FindDrive(wchar_t letter) const {
   wchar_t upper = static_cast<wchar_t>(std::towupper(letter));

@@ -1,4 +1,3 @@
-// Everyone editing the layer: read platform/win32/NOTES-FOR-HELPERS.md first (rules and shared contracts).
 // The emulated machine: its root folder, machine.ini settings, drive table and clock.
 // Loaded once per process from $WINLAYER_ROOT (default ~/.local/share/winlayer);
 // a missing root or machine.ini is created with defaults.
@@ -36,7 +35,7 @@ struct Machine {
   int utcOffsetMinutes = 0;
   int64_t tickOffsetMs = 0;
 
-  // The folder of drive C: was created by this load (it then gets the Windows skeleton).
+  // Drive C: lacks the folders of a Windows installation; the load creates them.
   bool newSystemDrive = false;
 
   const Drive* FindDrive(wchar_t letter) const;
@@ -45,6 +44,9 @@ struct Machine {
 
   std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> sections;
 };
+
+// The root used when $WINLAYER_ROOT is not set.
+std::filesystem::path DefaultMachineRoot();
 
 // The machine of this process. Thread-safe; loaded on first use.
 const Machine& CurrentMachine();

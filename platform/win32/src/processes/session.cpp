@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 
+#include "processes/host_environment.h"
 #include "win32/errors.h"
 #include "win32/processes.h"
 
@@ -13,7 +13,7 @@ namespace winlayer {
 namespace {
 
 constexpr DWORD kDefaultSession = 1;
-constexpr char kVariable[] = "WINLAYER_SESSION_ID=";
+constexpr char kVariable[] = "WINLAYER_SESSION_ID";
 
 }  // namespace
 
@@ -22,26 +22,16 @@ DWORD SessionOfProcess(pid_t pid, DWORD* session) {
     *session = 0;
     return ERROR_SUCCESS;
   }
-  std::string base = "/proc/" + std::to_string(pid);
-  std::ifstream environment(base + "/environ", std::ios::binary);
-  if (!environment) {
-    std::ifstream stat(base + "/stat");
+  HostEnvironment environment = ReadHostEnvironment(pid);
+  if (!environment.readable) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     return stat ? ERROR_ACCESS_DENIED : ERROR_INVALID_PARAMETER;
   }
-  std::string text((std::istreambuf_iterator<char>(environment)), std::istreambuf_iterator<char>());
   *session = kDefaultSession;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\0', start);
-    if (end == std::string::npos) end = text.size();
-    std::string entry = text.substr(start, end - start);
-    if (entry.rfind(kVariable, 0) == 0) {
-      const char* value = entry.c_str() + sizeof kVariable - 1;
-      char* stop = nullptr;
-      unsigned long id = std::strtoul(value, &stop, 10);
-      if (stop != value && *stop == '\0') *session = static_cast<DWORD>(id);
-    }
-    start = end + 1;
+  if (auto value = environment.Get(kVariable)) {
+    char* stop = nullptr;
+    unsigned long id = std::strtoul(value->c_str(), &stop, 10);
+    if (stop != value->c_str() && *stop == '\0') *session = static_cast<DWORD>(id);
   }
   return ERROR_SUCCESS;
 }

@@ -1,13 +1,16 @@
-// The Toolhelp process snapshot over /proc.
+// The Toolhelp process snapshot over /proc: the host processes that run on this machine.
 #include <dirent.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "core/handles.h"
+#include "core/machine.h"
 #include "core/unicode.h"
+#include "processes/host_environment.h"
 #include "processes/host_process.h"
 #include "win32/errors.h"
 #include "win32/processes.h"
@@ -47,12 +50,27 @@ std::vector<pid_t> HostPids() {
   return pids;
 }
 
+std::filesystem::path Canonical(const std::filesystem::path& path) {
+  std::error_code ec;
+  auto canonical = std::filesystem::weakly_canonical(path, ec);
+  return ec ? path.lexically_normal() : canonical;
+}
+
+// Processes of other emulated machines on the same host are not part of this machine: a
+// program must not see, or end, the copies another machine root runs.
+bool RunsOnThisMachine(pid_t pid, const std::filesystem::path& root) {
+  HostEnvironment environment = ReadHostEnvironment(pid);
+  return environment.readable && Canonical(MachineRootOfProcess(pid, environment)) == root;
+}
+
 void TakeProcesses(SnapshotObject& snapshot) {
   auto processors = static_cast<DWORD>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
   snapshot.entries.push_back(Entry(0, 0, processors, L"[System Process]"));
+  const std::filesystem::path root = Canonical(CurrentMachine().root);
   for (pid_t pid : HostPids()) {
     auto process = ReadHostProcess(pid);
     if (!process || process->state == 'Z') continue;  // gone, or ended and awaiting its parent
+    if (!RunsOnThisMachine(pid, root)) continue;
     snapshot.entries.push_back(Entry(static_cast<DWORD>(pid), static_cast<DWORD>(process->parent),
                                      static_cast<DWORD>(process->threads), FromUtf8(HostExecutableName(pid))));
   }

@@ -48,3 +48,14 @@ TEST(Machine, APartialMachineIniKeepsTheDefaultDrives) {
   EXPECT_EQ(m.FindDrive(L'C')->host, machine.drive_c());
   EXPECT_EQ(m.ansiCodePage, 1252u);
 }
+
+TEST(Machine, AnExistingEmptySystemDriveGetsTheWindowsFolders) {
+  char pattern[] = "/tmp/winlayer-test-XXXXXX";
+  std::filesystem::path root = mkdtemp(pattern);
+  std::filesystem::create_directories(root / "drive_c");
+  setenv("WINLAYER_ROOT", root.c_str(), 1);
+  winlayer::ReloadMachine();
+  EXPECT_TRUE(std::filesystem::is_directory(root / "drive_c" / "Windows"));
+  EXPECT_TRUE(std::filesystem::is_directory(root / "drive_c" / "ProgramData"));
+  std::filesystem::remove_all(root);
+}

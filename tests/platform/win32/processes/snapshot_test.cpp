@@ -39,7 +39,7 @@ TEST(Snapshot, IdleProcessFirstThenHostProcessesByFileName) {
   auto child = ChildProcess::Start({ProbeNamed(machine, "Launch.exe"), "sleep"});
   ASSERT_EQ(child->ReadLine(), "ready");
   auto entries = Snapshot();
-  ASSERT_GT(entries.size(), 2u);
+  ASSERT_GE(entries.size(), 2u);
   EXPECT_EQ(entries[0].th32ProcessID, 0u);
   EXPECT_STREQ(entries[0].szExeFile, L"[System Process]");
   bool found = false;
@@ -59,6 +59,28 @@ TEST(Snapshot, IdleProcessFirstThenHostProcessesByFileName) {
   CloseHandle(snapshot);
 }
 
+// Each machine root is a machine of its own: its programs do not see another root's processes.
+TEST(Snapshot, ListsOnlyTheProcessesOfThisMachine) {
+  TempMachine machine;
+  char pattern[] = "/tmp/winlayer-other-XXXXXX";
+  fs::path otherRoot = mkdtemp(pattern);
+  std::string name = "Corvexa-" + std::to_string(getpid()) + ".exe";
+  std::string program = ProbeNamed(machine, name);
+  auto here = ChildProcess::Start({program, "sleep"});
+  auto elsewhere = ChildProcess::Start({program, "sleep"}, {"WINLAYER_ROOT=" + otherRoot.string()});
+  ASSERT_EQ(here->ReadLine(), "ready");
+  ASSERT_EQ(elsewhere->ReadLine(), "ready");
+  bool sawHere = false, sawElsewhere = false;
+  for (const auto& entry : Snapshot()) {
+    sawHere |= entry.th32ProcessID == static_cast<DWORD>(here->Pid());
+    sawElsewhere |= entry.th32ProcessID == static_cast<DWORD>(elsewhere->Pid());
+  }
+  EXPECT_TRUE(sawHere);
+  EXPECT_FALSE(sawElsewhere);
+  elsewhere.reset();
+  fs::remove_all(otherRoot);
+}
+
 // What the setup program does: every process of that file name, in any letter case, is
 // opened, terminated with a code and waited for.
 TEST(Snapshot, ProcessFoundByNameInAnyCaseIsTerminatedAndItsCodeSeenByAnotherWaiter) {
@@ -70,6 +92,7 @@ TEST(Snapshot, ProcessFoundByNameInAnyCaseIsTerminatedAndItsCodeSeenByAnotherWai
   auto target = ChildProcess::Start({ProbeNamed(machine, upper), "sleep"});
   ASSERT_EQ(target->ReadLine(), "ready");
   auto waiter = ChildProcess::Start({PROBE, "wait", std::to_string(target->Pid())});
+  ASSERT_EQ(waiter->ReadLine(), "opened");
 
   int terminated = 0;
   for (const auto& entry : Snapshot()) {

@@ -34,7 +34,10 @@ int main(int argc, char** argv) {
     std::ofstream(argv[2]) << "started\n";
   } else if (mode == "wait" && argc > 2) {
     HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, static_cast<DWORD>(std::atol(argv[2])));
-    if (!process || WaitForSingleObject(process, 60000) != WAIT_OBJECT_0) return 3;
+    if (!process) return 3;
+    std::printf("opened\n");
+    std::fflush(stdout);
+    if (WaitForSingleObject(process, 60000) != WAIT_OBJECT_0) return 3;
     DWORD code = 0;
     GetExitCodeProcess(process, &code);
     std::printf("%lu\n", static_cast<unsigned long>(code));
