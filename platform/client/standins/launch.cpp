@@ -4,6 +4,7 @@
 #include <spawn.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 #include "record.h"
@@ -13,7 +14,14 @@ extern char** environ;
 int main(int argc, char** argv) {
   RecordArguments("Launch.args", argc, argv);
 
-  const std::string client = (SelfFolder() / CLIENT_VERSION_FOLDER / "Corvexa.exe").string();
+  const std::filesystem::path clientPath = SelfFolder() / CLIENT_VERSION_FOLDER / "Corvexa.exe";
+  // Windows knows no execute permission: the setup program unpacks the client without it.
+  std::error_code ignored;
+  std::filesystem::permissions(clientPath,
+                               std::filesystem::perms::owner_exec | std::filesystem::perms::group_exec |
+                                   std::filesystem::perms::others_exec,
+                               std::filesystem::perm_options::add, ignored);
+  const std::string client = clientPath.string();
   std::vector<char*> args{const_cast<char*>(client.c_str())};
   for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
   args.push_back(nullptr);

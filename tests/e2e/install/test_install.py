@@ -318,6 +318,7 @@ class Standins(unittest.TestCase):
         client.parent.mkdir()
         shutil.copy(program("LAUNCH_EXE"), launch)
         shutil.copy(program("IDLE_STANDIN"), client)
+        client.chmod(0o644)  # unpacked by the setup program: no execute bits
         argument = '/shellopen="corvexa://class/42"'
         self.assertEqual(subprocess.run([str(launch), argument], timeout=60).returncode, 0)
         self.assertEqual((self.folder / "Launch.args").read_text(), argument + "\n")
