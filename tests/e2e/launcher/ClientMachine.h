@@ -53,6 +53,8 @@ class ClientMachine {
   const std::filesystem::path& data() const { return data_; }
   QString program() const;
   std::unique_ptr<ClientProcess> start(int session = 1, const QString& program = {});
+  // Copies started from now on accept control commands (CORVEXA_TEST_CONTROL=1).
+  bool testControl = true;
 
   std::vector<LogLine> log() const;
   std::vector<LogLine> log(qint64 pid) const;
