@@ -51,6 +51,8 @@ class ClientMachine {
 
   const std::filesystem::path& root() const { return machine_.root(); }
   const std::filesystem::path& data() const { return data_; }
+  // Qt's temporary folder of the copies (TMPDIR): the lock file and the socket live there.
+  const std::filesystem::path& temp() const { return tmp_; }
   QString program() const;
   std::unique_ptr<ClientProcess> start(int session = 1, const QString& program = {});
   // Copies started from now on accept control commands (CORVEXA_TEST_CONTROL=1).
