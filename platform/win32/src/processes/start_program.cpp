@@ -1,7 +1,5 @@
 #include "processes/start_program.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -11,6 +9,7 @@
 #include "processes/command_line_split.h"
 #include "processes/host_spawn.h"
 #include "processes/program_search.h"
+#include "processes/runnable_image.h"
 #include "win32/errors.h"
 #include "win32/processes.h"
 #include "win32/threads.h"
@@ -53,8 +52,8 @@ std::optional<StartedProgram> StartProgram(LPCWSTR applicationName, LPCWSTR comm
                                            const void* environment, DWORD flags, DWORD* error) {
   auto program = FindProgram(applicationName, commandLine, error);
   if (!program) return std::nullopt;
-  if (access(program->hostPath.c_str(), X_OK) != 0) {
-    *error = ERROR_BAD_EXE_FORMAT;
+  if (DWORD refused = MakeImageRunnable(program->hostPath); refused != ERROR_SUCCESS) {
+    *error = refused;
     return std::nullopt;
   }
   SpawnRequest request;
