@@ -60,6 +60,7 @@ for ((pair = 1; pair <= pairs; pair++)); do
     failures=$((failures + 1))
     echo "pair $pair: $problem" >&2
   fi
+  if ((pair % 100 == 0)); then echo "$pair pairs, $failures failed" >&2; fi
 done
 echo "$pairs double starts in $(($(date +%s) - started)) s: $((pairs - failures)) with exactly one first copy, $failures failed"
 [[ $failures == 0 ]]
