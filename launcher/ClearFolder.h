@@ -1,6 +1,7 @@
-// Empties a folder: files and symbolic links are deleted (links are not followed),
-// sub-folders are emptied the same way; a sub-folder that was empty from the start is
-// removed, one that held entries stays. With removeIfEmpty an empty folder itself goes.
+// Empties a folder: files and symbolic links (dangling ones too) are deleted, links are never
+// followed, so what they point to stays as it is; sub-folders are emptied the same way; a
+// sub-folder that was empty from the start is removed, one that held entries stays. With
+// removeIfEmpty an empty folder itself goes.
 #pragma once
 
 #include <QString>

@@ -16,15 +16,22 @@ QtLocalPeer::QtLocalPeer(QObject* parent, const QString& identifier)
 
 bool QtLocalPeer::isClient() {
   if (lockFile.isLocked()) return false;
-  if (!lockFile.lock(QtLockedFile::WriteLock, false)) return true;
+  if (lockFile.lock(QtLockedFile::WriteLock, false)) {
+    startListening();
+    return false;
+  }
+  if (lockFile.heldElsewhere()) return true;
+  // No other copy was seen: a lock that cannot be taken must not keep the client from
+  // starting, nor be mistaken for a copy that runs.
+  qWarning("QtLocalPeer: cannot take the lock on %s; starting as the first copy", qPrintable(lockFile.fileName()));
   startListening();
   return false;
 }
 
 void QtLocalPeer::startListening() {
   // A copy that ended without closing its server can leave the socket's name behind on
-  // some systems; holding the lock, this copy is the only rightful owner of the name.
-  QLocalServer::removeServer(socketName);
+  // some systems; only the holder of the lock is the rightful owner of the name.
+  if (lockFile.isLocked()) QLocalServer::removeServer(socketName);
   if (!server->listen(socketName))
     qWarning("QtSingleCoreApplication: listen on local socket failed, %s", qPrintable(server->errorString()));
   connect(server, &QLocalServer::newConnection, this, &QtLocalPeer::receiveConnection);

@@ -42,6 +42,7 @@ bool QtLockedFile::waitMutex(HANDLE mutex, bool block) {
     case WAIT_ABANDONED:
       return true;
     case WAIT_TIMEOUT:
+      busy = true;
       return false;
     default:
       qErrnoWarning("QtLockedFile::lock(): WaitForSingleObject failed");
@@ -50,6 +51,7 @@ bool QtLockedFile::waitMutex(HANDLE mutex, bool block) {
 }
 
 bool QtLockedFile::lock(LockMode mode, bool block) {
+  busy = false;
   if (!isOpen()) {
     qWarning("QtLockedFile::lock(): file is not opened");
     return false;
@@ -83,6 +85,7 @@ bool QtLockedFile::lockForReading() {
     qWarning("QtLockedFile::lock(): too many readers");
     locked = false;
   } else if (!readerMutex) {
+    busy = false;  // the readers seen busy left a free place; what follows is no holder's doing
     readerMutex.reset(getMutexHandle(index, true));
     if (!readerMutex || !waitMutex(readerMutex.get(), false)) {
       readerMutex.reset();
@@ -106,7 +109,10 @@ bool QtLockedFile::lockForWriting(bool block) {
   DWORD result = WaitForMultipleObjects(static_cast<DWORD>(waitList.size()), waitList.data(), TRUE,
                                         block ? INFINITE : 0);
   if (result == WAIT_OBJECT_0 || result == WAIT_ABANDONED_0) return true;
-  if (result != WAIT_TIMEOUT) qErrnoWarning("QtLockedFile::lock(): WaitForMultipleObjects failed");
+  if (result == WAIT_TIMEOUT)
+    busy = true;
+  else
+    qErrnoWarning("QtLockedFile::lock(): WaitForMultipleObjects failed");
   lockMode = WriteLock;  // so that unlock releases the writer mutex and the readers found
   unlock();
   return false;

@@ -23,6 +23,9 @@ class QtLockedFile : public QFile {
   bool lock(LockMode mode, bool block = true);
   bool unlock();
   bool isLocked() const { return lockMode != NoLock; }
+  // After a lock that failed: true when it failed because another holder has it, false when
+  // it could not be tried (file not open, a mutex not created, a wait that broke).
+  bool heldElsewhere() const { return busy; }
 
  private:
   // The writer mutex for index -1, reader mutex index otherwise; created or only opened.
@@ -36,4 +39,5 @@ class QtLockedFile : public QFile {
   std::vector<Win32Handle> readerMutexes;
   QString mutexName;
   LockMode lockMode = NoLock;
+  bool busy = false;
 };

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -43,9 +45,6 @@ TEST(ClearFolder, EmptiesNestedFoldersKeepsThoseThatHeldEntriesRemovesEmptyOnes)
   touch(work / "a" / "mid.txt");
   fs::create_directories(work / "empty");
   fs::create_directories(work / "c" / "emptychild");
-  // A link to a folder outside must be removed, not followed.
-  touch(temp.path() / "outside" / "keep.txt");
-  fs::create_directory_symlink(temp.path() / "outside", work / "link");
 
   EXPECT_TRUE(clearFolder(q(work), false));
 
@@ -53,12 +52,36 @@ TEST(ClearFolder, EmptiesNestedFoldersKeepsThoseThatHeldEntriesRemovesEmptyOnes)
   EXPECT_FALSE(fs::exists(work / "top.txt"));
   EXPECT_FALSE(fs::exists(work / ".hidden"));
   EXPECT_FALSE(fs::exists(work / "empty"));
-  EXPECT_FALSE(fs::exists(fs::symlink_status(work / "link")));
   EXPECT_TRUE(fs::is_empty(work / "a" / "b"));
   EXPECT_FALSE(fs::exists(work / "a" / "mid.txt"));
   EXPECT_TRUE(fs::is_directory(work / "c"));
   EXPECT_FALSE(fs::exists(work / "c" / "emptychild"));
-  EXPECT_TRUE(fs::exists(temp.path() / "outside" / "keep.txt"));
+}
+
+TEST(ClearFolder, LinksAreRemovedWhatTheyPointToKeepsContentAndPermissions) {
+  TempFolder temp;
+  const fs::path work = temp.path() / "work";
+  const fs::path outside = temp.path() / "outside";
+  touch(outside / "keep.txt");
+  touch(outside / "file.txt");
+  const auto folderMode = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec;
+  const auto fileMode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read;
+  fs::permissions(outside, folderMode);
+  fs::permissions(outside / "file.txt", fileMode);
+  fs::create_directories(work / "nested");
+  fs::create_directory_symlink(outside, work / "folder-link");
+  fs::create_symlink(outside / "file.txt", work / "nested" / "file-link");
+  fs::create_symlink(temp.path() / "nowhere", work / "dangling-link");
+
+  EXPECT_TRUE(clearFolder(q(work), false));
+
+  for (const char* link : {"folder-link", "nested/file-link", "dangling-link"})
+    EXPECT_FALSE(fs::exists(fs::symlink_status(work / link))) << link;
+  EXPECT_EQ(fs::status(outside).permissions(), folderMode);
+  EXPECT_EQ(fs::status(outside / "file.txt").permissions(), fileMode);
+  EXPECT_TRUE(fs::exists(outside / "keep.txt"));
+  std::ifstream in(outside / "file.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "x");
 }
 
 TEST(ClearFolder, MissingFolderIsCleared) {

@@ -79,7 +79,9 @@ TEST_F(QtLockedFileTest, WriteLockExcludesWritersAndReadersOfOtherThreads) {
   second.Run([&] { b = std::make_unique<Holder>(path()); return true; });
 
   EXPECT_FALSE(second.Run([&] { return b->file.lock(QtLockedFile::WriteLock, false); }));
+  EXPECT_TRUE(second.Run([&] { return b->file.heldElsewhere(); }));
   EXPECT_FALSE(second.Run([&] { return b->file.lock(QtLockedFile::ReadLock, false); }));
+  EXPECT_TRUE(second.Run([&] { return b->file.heldElsewhere(); }));
   EXPECT_FALSE(second.Run([&] { return b->file.isLocked(); }));
 
   EXPECT_TRUE(first.Run([&] { return a->file.unlock(); }));
@@ -96,6 +98,7 @@ TEST_F(QtLockedFileTest, ReadersShareAndKeepWritersOut) {
   EXPECT_TRUE(one.Run([&] { r1 = std::make_unique<Holder>(path()); return r1->file.lock(QtLockedFile::ReadLock, false); }));
   EXPECT_TRUE(two.Run([&] { r2 = std::make_unique<Holder>(path()); return r2->file.lock(QtLockedFile::ReadLock, false); }));
   EXPECT_FALSE(writer.Run([&] { w = std::make_unique<Holder>(path()); return w->file.lock(QtLockedFile::WriteLock, false); }));
+  EXPECT_TRUE(writer.Run([&] { return w->file.heldElsewhere(); }));
 
   // A blocking writer waits until the last reader lets go.
   auto blocked = writer.Post([&] { return w->file.lock(QtLockedFile::WriteLock, true); });
@@ -126,6 +129,7 @@ TEST_F(QtLockedFileTest, SameModeTwiceIsHeldAndModesSwitch) {
 TEST_F(QtLockedFileTest, RefusesTruncateAndLockingAClosedFile) {
   QtLockedFile file(path());
   EXPECT_FALSE(file.lock(QtLockedFile::WriteLock, false));
+  EXPECT_FALSE(file.heldElsewhere());
   EXPECT_FALSE(file.unlock());
   EXPECT_FALSE(file.open(QIODevice::ReadWrite | QIODevice::Truncate));
   EXPECT_FALSE(file.isOpen());

@@ -39,7 +39,7 @@ void ApplicationImpl::Start(const std::function<bool(Application::InterfaceBase*
     window_->show();
   }
   quitSignals_ = std::make_unique<QuitSignals>([quit] { quit(true); });
-  control_ = std::make_unique<TestControl>(*this, dataFolder_);
+  if (TestControl::Requested()) control_ = std::make_unique<TestControl>(*this, dataFolder_);
   log.Write(200, "framework started, " + std::to_string(language_.Size()) + " texts loaded");
 }
 

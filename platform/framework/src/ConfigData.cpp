@@ -11,13 +11,14 @@ namespace Tools {
 bool config_reopen(config_data* data) {
   if (!data) return false;
   std::lock_guard guard(data->lock);
-  return data->ini.Load(data->file);
+  data->unread = !data->ini.Load(data->file);
+  return !data->unread;
 }
 
 bool config_save(config_data* data) {
   if (!data) return false;
   std::lock_guard guard(data->lock);
-  return data->ini.Save(data->file);
+  return !data->unread && data->ini.Save(data->file);
 }
 
 int64_t config_get_int(config_data* data, const char* section, const char* key, int64_t fallback) {

@@ -15,6 +15,8 @@ struct config_data {
   std::mutex lock;
   const std::filesystem::path file;
   IniFile ini;
+  // The last reload failed: the memory copy may lack what the file holds, so it is not saved.
+  bool unread = false;
 };
 
 }  // namespace Tools

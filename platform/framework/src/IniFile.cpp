@@ -24,12 +24,21 @@ std::string Trim(const std::string& s) {
 }  // namespace
 
 bool IniFile::Load(const fs::path& file) {
-  sections_.clear();
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    std::error_code ec;
-    return !fs::exists(file, ec);
+  std::error_code ec;
+  const fs::file_status status = fs::status(file, ec);
+  if (status.type() == fs::file_type::not_found) {
+    sections_.clear();
+    return true;
   }
+  std::ifstream in(file, std::ios::binary);
+  if (!fs::is_regular_file(status) || !in) return false;
+  IniFile loaded;
+  if (!loaded.Parse(in)) return false;
+  sections_ = std::move(loaded.sections_);
+  return true;
+}
+
+bool IniFile::Parse(std::istream& in) {
   std::string line;
   bool first = true;
   while (std::getline(in, line)) {
@@ -47,7 +56,7 @@ bool IniFile::Load(const fs::path& file) {
     std::string key = Trim(line.substr(0, eq));
     if (!key.empty()) Set(sections_.back().name, key, Trim(line.substr(eq + 1)));
   }
-  return true;
+  return !in.bad();
 }
 
 bool IniFile::Save(const fs::path& file) const {

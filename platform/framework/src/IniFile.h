@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <istream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -10,7 +11,8 @@
 
 class IniFile {
  public:
-  // Replaces the memory copy with the file; a missing file is empty. False when unreadable.
+  // Replaces the memory copy with the file; a missing file is empty. False when unreadable,
+  // and the memory copy stays as it was.
   bool Load(const std::filesystem::path& file);
   // Writes beside the file and renames over it, so readers never see half a file.
   bool Save(const std::filesystem::path& file) const;
@@ -26,6 +28,8 @@ class IniFile {
     std::string name;
     std::vector<Entry> entries;
   };
+  // Adds what the stream holds; false when reading it failed.
+  bool Parse(std::istream& in);
   Section* Find(const std::string& name);
   const Section* Find(const std::string& name) const;
 

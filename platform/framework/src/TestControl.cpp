@@ -44,6 +44,8 @@ void Crash(const QString& kind) {
 
 }  // namespace
 
+bool TestControl::Requested() { return qgetenv("CORVEXA_TEST_CONTROL") == "1"; }
+
 TestControl::TestControl(ApplicationImpl& app, const std::filesystem::path& dataFolder) : app_(app) {
   folder_ = QString::fromStdString((dataFolder / "control" / std::to_string(getpid())).string());
   QDir().mkpath(folder_);

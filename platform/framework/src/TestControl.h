@@ -1,7 +1,9 @@
-// Lets a person or a test drive the running client: each file "*.cmd" dropped into
-// control/<pid>/ of the data folder holds one command; it is run on the GUI thread, its
-// answer written to the log as "control: ...", and the file removed. Write the file under
-// another name and rename it to "*.cmd" so it is never read half-written.
+// Lets a test drive the running client: each file "*.cmd" dropped into control/<pid>/ of
+// the data folder holds one command; it is run on the GUI thread, its answer written to the
+// log as "control: ...", and the file removed. Write the file under another name and rename
+// it to "*.cmd" so it is never read half-written. Only a client started with
+// CORVEXA_TEST_CONTROL=1 in its environment has the control: its commands crash the client
+// and copy lines of any file into its log, which no other program may ask of a client.
 //
 //   plugin NAME         a plug-in announces itself (event 5) under NAME
 //   skin INDEX          a worker thread raises a skin change (event 3) to INDEX; the answer
@@ -24,6 +26,9 @@ class ApplicationImpl;
 
 class TestControl final : public QObject {
  public:
+  // True when the environment asks for the control.
+  static bool Requested();
+
   TestControl(ApplicationImpl& app, const std::filesystem::path& dataFolder);
   ~TestControl() override;
 

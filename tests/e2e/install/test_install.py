@@ -3,15 +3,13 @@ program's stand-in against temporary machine roots, checked the way a person wou
 
 import os
 import pathlib
-import shutil
 import signal
 import subprocess
-import tempfile
 import time
 import unittest
 
-from machine import (APP_PATH_KEY, APPDATA, COMMON_DESKTOP, INSTALL_PATH, START_MENU, UAC_KEY, UNINSTALL_KEY,
-                     Machine, MiB, program)
+from machine import (APP_PATH_KEY, APPDATA, COMMON_DESKTOP, INSTALL_PATH, START_MENU, TIMEOUT, UAC_KEY,
+                     UNINSTALL_KEY, Machine, MiB, program)
 
 VERSION = "2.25.0.337"
 CLIENT_PROGRAMS = ("Launch", "Corvexa", "QuilletPlugin", "qor-browser-page")
@@ -305,40 +303,71 @@ class Payloads(MachineTest):
         self.assertEqual(m.reg_values(UNINSTALL_KEY), {})
 
 
-class Standins(unittest.TestCase):
-    """The installed client's stand-ins that the shortcuts and the uninstall entry start."""
+class InstalledPrograms(MachineTest):
+    """The installed programs started through the layer the way the shortcuts and the uninstall
+    entry start them, after a silent install (extraction leaves them without host execute bits)."""
 
     def setUp(self):
-        self.folder = pathlib.Path(tempfile.mkdtemp(prefix="standins-"))
-        self.addCleanup(shutil.rmtree, self.folder, True)
+        super().setUp()
+        self.assertEqual(self.machine.update(), ("success", 0))
 
-    def test_launch_starts_the_client_with_its_own_arguments(self):
-        launch = self.folder / "Launch.exe"
-        client = self.folder / VERSION / "Corvexa.exe"
-        client.parent.mkdir()
-        shutil.copy(program("LAUNCH_EXE"), launch)
-        shutil.copy(program("IDLE_STANDIN"), client)
-        client.chmod(0o644)  # unpacked by the setup program: no execute bits
-        argument = '/shellopen="corvexa://class/42"'
-        self.assertEqual(subprocess.run([str(launch), argument], timeout=60).returncode, 0)
-        self.assertEqual((self.folder / "Launch.args").read_text(), argument + "\n")
+    def test_the_desktop_shortcut_starts_the_client(self):
+        m = self.machine
+        temp = m.root / "tmp"
+        temp.mkdir()
+        m.env.update(QT_QPA_PLATFORM="offscreen", TMPDIR=str(temp))
+        shortcut = m.lnk(COMMON_DESKTOP + "\\Corvexa.lnk")
+        # The client inherits the output of Launch.exe and keeps it open: a file, not a pipe.
+        with open(m.root / "run.out", "w+") as output:
+            subprocess.run([program("WINLAYER"), "run", shortcut["Target"], shortcut["Arguments"]], env=m.env,
+                           stdout=output, stderr=subprocess.STDOUT, timeout=TIMEOUT)
+            output.seek(0)
+            self.assertIn("exit code 0", output.read())
+        self.assertEqual(m.host(INSTALL_PATH + "Launch.args").read_text(), "/desktop\n")
 
-        started = self.processes_of(client)
-        for _ in range(200):  # Launch.exe does not wait for the client's start
-            if started:
-                break
-            time.sleep(0.05)
-            started = self.processes_of(client)
+        client = m.host(image_path(INSTALL_PATH, "Corvexa"))
+        started = self.wait_for(lambda: self.processes_of(client))
         self.assertEqual(len(started), 1)
         pid, arguments = started[0]
-        os.kill(pid, signal.SIGKILL)
-        self.assertEqual(arguments, [argument])
+        self.addCleanup(self.end, pid, signal.SIGKILL)
+        self.assertEqual(arguments, ["/desktop"])
+        log = m.host(APPDATA + "\\CorvexaData\\logs\\client.log")
+        running = "[%d] <200> event loop running" % pid
+        self.assertTrue(self.wait_for(lambda: log.exists() and running in log.read_text()), "the client did not run")
+        self.end(pid, signal.SIGTERM)
+        self.assertIn("[%d] <200> quit requested by signal" % pid, log.read_text())
 
-    def test_uninst_records_that_it_ran(self):
-        uninst = self.folder / "uninst.exe"
-        shutil.copy(program("UNINST_EXE"), uninst)
-        self.assertEqual(subprocess.run([str(uninst)], timeout=60).returncode, 0)
-        self.assertEqual((self.folder / "uninst.ran").read_text(), "\n")
+    def test_the_uninstall_entry_starts_uninst(self):
+        m = self.machine
+        uninstall = m.reg_values(UNINSTALL_KEY)["UninstallString"]
+        self.assertIn("exit code 0", m.winlayer("run", uninstall))
+        self.assertEqual(m.host(INSTALL_PATH + "uninst.ran").read_text(), "\n")
+
+    @staticmethod
+    def wait_for(condition, seconds=60):
+        """The condition's first true answer within the time, else its last answer."""
+        deadline = time.monotonic() + seconds
+        while True:
+            answer = condition()
+            if answer or time.monotonic() > deadline:
+                return answer
+            time.sleep(0.05)
+
+    def end(self, pid, how):
+        """Signals the process and waits until it is gone."""
+        try:
+            os.kill(pid, how)
+        except ProcessLookupError:
+            return
+        self.wait_for(lambda: self.gone(pid))
+
+    @staticmethod
+    def gone(pid):
+        """True once the process has ended (a zombie has)."""
+        try:
+            return pathlib.Path("/proc/%d/stat" % pid).read_text().rsplit(")", 1)[1].split()[0] == "Z"
+        except OSError:
+            return True
 
     @staticmethod
     def processes_of(executable):

@@ -78,6 +78,10 @@ std::unique_ptr<ClientProcess> ClientMachine::start(int session, const QString& 
   environment.insert("TMPDIR", QString::fromStdString(tmp_.string()));
   environment.insert("QT_QPA_PLATFORM", "offscreen");
   environment.insert("WINLAYER_SESSION_ID", QString::number(session));
+  if (testControl)
+    environment.insert("CORVEXA_TEST_CONTROL", "1");
+  else
+    environment.remove("CORVEXA_TEST_CONTROL");
   return std::make_unique<ClientProcess>(program.isEmpty() ? this->program() : program, environment);
 }
 

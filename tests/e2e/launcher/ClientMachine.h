@@ -51,8 +51,12 @@ class ClientMachine {
 
   const std::filesystem::path& root() const { return machine_.root(); }
   const std::filesystem::path& data() const { return data_; }
+  // Qt's temporary folder of the copies (TMPDIR): the lock file and the socket live there.
+  const std::filesystem::path& temp() const { return tmp_; }
   QString program() const;
   std::unique_ptr<ClientProcess> start(int session = 1, const QString& program = {});
+  // Copies started from now on accept control commands (CORVEXA_TEST_CONTROL=1).
+  bool testControl = true;
 
   std::vector<LogLine> log() const;
   std::vector<LogLine> log(qint64 pid) const;

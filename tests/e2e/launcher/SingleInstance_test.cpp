@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <filesystem>
+
 #include "ClientMachine.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -63,6 +67,26 @@ TEST(SingleInstance, AfterTheFirstCopyIsKilledTheNextStartIsTheFirstCopy) {
   ASSERT_TRUE(later->waitForExit());
   EXPECT_EQ(later->exitCode(), 0);
   EXPECT_TRUE(machine.waitForLine(next->pid(), "main window raised"));
+}
+
+TEST(SingleInstance, ALockFileThatWillNotOpenDoesNotStopTheStart) {
+  ClientMachine machine;
+  auto earlier = machine.start();
+  ASSERT_TRUE(machine.waitUntilRunning(earlier->pid()));
+  earlier->terminate();
+  ASSERT_TRUE(earlier->waitForExit());
+  // A folder in place of the lock file the earlier copy left, as for one of another account.
+  fs::path lockFile;
+  for (const auto& entry : fs::directory_iterator(machine.temp()))
+    if (entry.path().filename().string().ends_with("-lockfile")) lockFile = entry.path();
+  ASSERT_FALSE(lockFile.empty());
+  fs::remove(lockFile);
+  fs::create_directory(lockFile);
+
+  auto next = machine.start();
+  ASSERT_TRUE(machine.waitUntilRunning(next->pid()));
+  EXPECT_EQ(machine.count(next->pid(), kInited), 1);
+  EXPECT_TRUE(next->running());
 }
 
 TEST(SingleInstance, CopiesInDifferentSessionsBothRun) {

@@ -1,7 +1,12 @@
 // Placing controls: layouts one after another, fixed and shared sizes, padding, floating
-// children at their position, invisible children taking no room, the root stacking.
+// children at their position, invisible children taking no room, the root stacking; the
+// layout attributes a control reads.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
+#include "controls/layout_settings.h"
 #include "skin_fixture.h"
 
 namespace {
@@ -108,6 +113,22 @@ TEST_F(Layout, FollowsTheClientSizeAndFindsControlsByPoint) {
   EXPECT_EQ(manager_->FindControl(POINT{400, 10}), nullptr);
   manager_->FindControl(L"fixed")->SetVisible(false);
   EXPECT_EQ(manager_->FindControl(POINT{2, 2})->GetName(), L"column");
+}
+
+TEST(LayoutSettings, AttributesSetTheirFieldsMalformedAndUnknownOnesAreRefused) {
+  skinui::LayoutSettings settings;
+  EXPECT_TRUE(settings.Apply("at", "7,8"));
+  EXPECT_TRUE(settings.Apply("size", "20,10"));
+  EXPECT_TRUE(settings.Apply("padding", "1,2,3,4"));
+  const std::pair<const char*, const char*> refused[] = {{"width", "-1"},    {"height", "x"}, {"size", "5"},
+                                                         {"padding", "1,2"}, {"at", ""},      {"colour", "1"}};
+  for (const auto& [name, value] : refused) EXPECT_FALSE(settings.Apply(name, value)) << name << "=" << value;
+  EXPECT_TRUE(settings.floating);
+  EXPECT_EQ((std::vector<LONG>{settings.pos.x, settings.pos.y, settings.width, settings.height}),
+            (std::vector<LONG>{7, 8, 20, 10}));
+  EXPECT_EQ((std::vector<LONG>{settings.padding.left, settings.padding.top, settings.padding.right,
+                               settings.padding.bottom}),
+            (std::vector<LONG>{1, 2, 3, 4}));
 }
 
 }  // namespace

@@ -14,9 +14,11 @@ namespace Tools {
 // copy until config_save writes it to disk.
 struct config_data;
 
-// Reads the file again; false for a null handle or an unreadable file (a missing file is empty).
+// Reads the file again; false for a null handle or an unreadable file (a missing file is
+// empty). After a failed reload the memory copy stays as it was.
 FRAMEWORK_API bool config_reopen(config_data* data);
-// Writes the memory copy to disk, replacing the file atomically.
+// Writes the memory copy to disk, replacing the file atomically; false, leaving the file
+// alone, while the last reload failed.
 FRAMEWORK_API bool config_save(config_data* data);
 // The value as an integer; the default when absent or not a number.
 FRAMEWORK_API int64_t config_get_int(config_data* data, const char* section, const char* key, int64_t fallback);

@@ -18,7 +18,7 @@ namespace skinui {
 class Canvas;
 struct InputEvent;
 struct ControlLook;
-struct LayoutSpec;
+struct LayoutSettings;
 class LangText;
 }  // namespace skinui
 
@@ -73,7 +73,7 @@ class CControlUI {
   // Whether a click gives this control the keyboard focus.
   virtual bool TakesFocus() const;
 
-  const skinui::LayoutSpec& Layout() const { return *layout_; }
+  const skinui::LayoutSettings& Layout() const { return *layout_; }
 
  protected:
   // Drawing steps, in order: background fill, background picture, state picture, text, border.
@@ -96,7 +96,7 @@ class CControlUI {
   std::wstring name_;
   bool visible_ = true;
   bool enabled_ = true;
-  std::unique_ptr<skinui::LayoutSpec> layout_;
+  std::unique_ptr<skinui::LayoutSettings> layout_;
   std::unique_ptr<skinui::ControlLook> look_;
   std::unique_ptr<skinui::LangText> text_;
 };

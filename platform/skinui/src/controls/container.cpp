@@ -1,6 +1,6 @@
 #include "skinui/container.h"
 
-#include "controls/layout_spec.h"
+#include "controls/layout_settings.h"
 #include "render/canvas.h"
 
 LPCWSTR CContainerUI::GetClass() const { return L"ContainerUI"; }
@@ -19,7 +19,7 @@ void CContainerUI::Attach(CPaintManagerUI* manager, CControlUI* parent) {
 }
 
 RECT CContainerUI::FloatingRect(const CControlUI& child) const {
-  const skinui::LayoutSpec& layout = child.Layout();
+  const skinui::LayoutSettings& layout = child.Layout();
   LONG left = rect_.left + layout.pos.x, top = rect_.top + layout.pos.y;
   LONG right = layout.width > 0 ? left + layout.width : rect_.right;
   LONG bottom = layout.height > 0 ? top + layout.height : rect_.bottom;
@@ -30,7 +30,7 @@ void CContainerUI::Place(const RECT& rect) {
   CControlUI::Place(rect);
   for (auto& child : children_) {
     if (!child->IsVisible()) continue;
-    const skinui::LayoutSpec& layout = child->Layout();
+    const skinui::LayoutSettings& layout = child->Layout();
     if (layout.floating) {
       child->Place(FloatingRect(*child));
       continue;

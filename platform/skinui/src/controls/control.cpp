@@ -2,7 +2,7 @@
 
 #include "controls/control_look.h"
 #include "controls/lang_text.h"
-#include "controls/layout_spec.h"
+#include "controls/layout_settings.h"
 #include "input/input_event.h"
 #include "manager/manager_state.h"
 #include "render/shapes.h"
@@ -10,7 +10,7 @@
 #include "skinui/paint_manager.h"
 
 CControlUI::CControlUI()
-    : layout_(std::make_unique<skinui::LayoutSpec>()),
+    : layout_(std::make_unique<skinui::LayoutSettings>()),
       look_(std::make_unique<skinui::ControlLook>()),
       text_(std::make_unique<skinui::LangText>()) {}
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "controls/layout_spec.h"
+#include "controls/layout_settings.h"
 
 namespace skinui {
 
@@ -11,7 +11,7 @@ void PlaceInLine(Axis axis, const RECT& area, const std::vector<std::unique_ptr<
                  const std::function<RECT(const CControlUI&)>& floatingRect) {
   const bool vertical = axis == Axis::Vertical;
   auto along = [&](const RECT& r) { return vertical ? std::pair(r.top, r.bottom) : std::pair(r.left, r.right); };
-  auto fixedAlong = [&](const LayoutSpec& s) { return vertical ? s.height : s.width; };
+  auto fixedAlong = [&](const LayoutSettings& s) { return vertical ? s.height : s.width; };
 
   // What the children with a fixed size and all paddings take; the others share the rest.
   auto [start, end] = along(area);
@@ -29,7 +29,7 @@ void PlaceInLine(Axis axis, const RECT& area, const std::vector<std::unique_ptr<
   LONG pen = start;
   for (const auto& child : children) {
     if (!child->IsVisible()) continue;
-    const LayoutSpec& layout = child->Layout();
+    const LayoutSettings& layout = child->Layout();
     if (layout.floating) {
       child->Place(floatingRect(*child));
       continue;

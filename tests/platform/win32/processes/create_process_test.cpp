@@ -106,15 +106,25 @@ TEST_F(StartPrograms, Failures) {
   EXPECT_EQ(error, static_cast<DWORD>(ERROR_DIRECTORY));
 }
 
-// An unpacked program has no execute bits on the host; on Windows it runs all the same.
-TEST_F(StartPrograms, ProgramWithoutExecuteBitsRuns) {
-  fs::path unpacked = machine_.drive_c() / "Program Files" / "Corvexa" / "Unpacked.exe";
-  fs::copy_file(PROBE, unpacked);
-  fs::permissions(unpacked, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+TEST_F(StartPrograms, ProgramsWithoutHostExecuteBitsStartAsOnWindows) {
+  // Files written through the layer get no execute bits; Windows has none to ask for.
+  const fs::path folder = machine_.drive_c() / "Program Files" / "Corvexa";
+  fs::copy_file(PROBE, folder / "Extracted.exe");
+  std::ofstream(folder / "script.exe") << "#!/bin/sh\nexit 5\n";
+  const auto written = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+  for (const char* name : {"Extracted.exe", "script.exe", "readme.txt"}) fs::permissions(folder / name, written);
+
   DWORD code = 0;
-  Run(L"\"C:\\Program Files\\Corvexa\\Unpacked.exe\" exit 5", nullptr, &code);
+  Run(L"\"C:\\Program Files\\Corvexa\\Extracted.exe\" exit 7", nullptr, &code);
+  EXPECT_EQ(code, 7u);
+  Run(L"\"C:\\Program Files\\Corvexa\\script.exe\"", nullptr, &code);
   EXPECT_EQ(code, 5u);
-  EXPECT_EQ(fs::status(unpacked).permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
+  const auto executable = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+  EXPECT_EQ(fs::status(folder / "Extracted.exe").permissions(), written | executable);
+  // A file that is no program stays refused and keeps its bits.
+  EXPECT_EQ(Run(L"\"C:\\Program Files\\Corvexa\\readme.txt\"", nullptr, &code)[0], "failed");
+  EXPECT_EQ(code, static_cast<DWORD>(ERROR_BAD_EXE_FORMAT));
+  EXPECT_EQ(fs::status(folder / "readme.txt").permissions(), written);
 }
 
 TEST_F(StartPrograms, SuspendedUntilResumed) {

@@ -8,7 +8,7 @@
 
 namespace skinui {
 
-struct LayoutSpec {
+struct LayoutSettings {
   bool floating = false;
   POINT pos{};
   int width = 0;

@@ -1,10 +1,10 @@
-#include "controls/layout_spec.h"
+#include "controls/layout_settings.h"
 
 #include "skin/attribute_values.h"
 
 namespace skinui {
 
-bool LayoutSpec::Apply(std::string_view name, std::string_view value) {
+bool LayoutSettings::Apply(std::string_view name, std::string_view value) {
   if (name == "at") {
     auto p = ParsePoint(value);
     if (!p) return false;
