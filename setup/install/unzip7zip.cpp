@@ -19,6 +19,17 @@ const SRes kWriteFailure = SZ_ERROR_FAIL;
 // Allocate with malloc (null for a size of 0), free with free: the SDK's own pair.
 ISzAlloc g_alloc = {SzAlloc, SzFree};
 
+// The decoded block (276 MiB for the larger block of the shipped payload) takes pages of its
+// own from the system, handed back whole when another block replaces it; the system can
+// back a buffer of that size with large pages.
+void* BlockAlloc(ISzAllocPtr, size_t size) {
+  return size == 0 ? nullptr : VirtualAlloc(nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+}
+void BlockFree(ISzAllocPtr, void* address) {
+  if (address != nullptr) VirtualFree(address, 0, MEM_RELEASE);
+}
+ISzAlloc g_blockAlloc = {BlockAlloc, BlockFree};
+
 // The opened archive: file, look-ahead stream, database and the decoded-block cache.
 // Released in reverse order of acquisition.
 struct SevenZipArchive {
@@ -35,7 +46,7 @@ struct SevenZipArchive {
     SzArEx_Init(&db);
   }
   ~SevenZipArchive() {
-    ISzAlloc_Free(&g_alloc, outBuffer);
+    ISzAlloc_Free(&g_blockAlloc, outBuffer);
     SzArEx_Free(&db, &g_alloc);
     ISzAlloc_Free(&g_alloc, look.buf);
     if (fileOpen) File_Close(&file.file);
@@ -106,7 +117,7 @@ SRes UnzipFile(SevenZipArchive& archive, UInt32 index, LPCWSTR destFolder, LPCWS
   size_t offset = 0;
   size_t size = 0;
   const SRes res = SzArEx_Extract(&archive.db, &archive.look.vt, index, &archive.blockIndex, &archive.outBuffer,
-                                  &archive.outBufferSize, &offset, &size, &g_alloc, &g_alloc);
+                                  &archive.outBufferSize, &offset, &size, &g_blockAlloc, &g_alloc);
   if (res != SZ_OK) {
     WriteLog(3, L"SzArEx_Extract Error, res = %d", res);
     return res;
