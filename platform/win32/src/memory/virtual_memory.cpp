@@ -2,9 +2,12 @@
 // handed out so that a release finds the whole region and a commit its reservation.
 #include <sys/mman.h>
 
+#include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <thread>
 
 #include "win32/memory.h"
 
@@ -14,16 +17,46 @@ constexpr uintptr_t kPageSize = 4096;
 constexpr uintptr_t kGranularity = 64 * 1024;  // where Windows places reservations
 constexpr uintptr_t kHugePageSize = 2 * 1024 * 1024;
 
+// Big committed ranges are faulted in ahead on a thread of their own, so the host zeroes
+// their pages there (on another processor) instead of at the first touch of the thread that
+// fills them. It only maps pages; their contents stay as they are.
+class Prefault {
+ public:
+  Prefault(uintptr_t first, uintptr_t size) : thread_([this, first, size] { Run(first, size); }) {}
+  ~Prefault() {
+    stop_ = true;
+    thread_.join();
+  }
+  Prefault(const Prefault&) = delete;
+  Prefault& operator=(const Prefault&) = delete;
+
+ private:
+  void Run(uintptr_t first, uintptr_t size) {
+    for (uintptr_t done = 0; done < size && !stop_; done += kHugePageSize) {
+      const uintptr_t chunk = size - done < kHugePageSize ? size - done : kHugePageSize;
+      if (madvise(reinterpret_cast<void*>(first + done), chunk, MADV_POPULATE_WRITE) != 0) return;
+    }
+  }
+
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+struct Region {
+  uintptr_t size = 0;
+  std::unique_ptr<Prefault> prefault;
+};
+
 struct RegionTable {
   std::mutex lock;
-  std::map<uintptr_t, uintptr_t> sizes;  // base -> size in bytes
+  std::map<uintptr_t, Region> regions;  // by base address
 
-  // The region that holds [address, address + size), or sizes.end().
-  std::map<uintptr_t, uintptr_t>::iterator Holding(uintptr_t address, uintptr_t size) {
-    auto it = sizes.upper_bound(address);
-    if (it == sizes.begin()) return sizes.end();
+  // The region that holds [address, address + size), or regions.end().
+  std::map<uintptr_t, Region>::iterator Holding(uintptr_t address, uintptr_t size) {
+    auto it = regions.upper_bound(address);
+    if (it == regions.begin()) return regions.end();
     --it;
-    return address + size <= it->first + it->second ? it : sizes.end();
+    return address + size <= it->first + it->second.size ? it : regions.end();
   }
 };
 
@@ -34,6 +67,14 @@ RegionTable& Regions() {
 
 uintptr_t RoundUp(uintptr_t value, uintptr_t unit) { return (value + unit - 1) / unit * unit; }
 uintptr_t RoundDown(uintptr_t value, uintptr_t unit) { return value / unit * unit; }
+
+// Starts faulting in a newly committed writable range of a region when it is big; a
+// previous run for the region ends first.
+void PrefaultCommitted(Region& region, uintptr_t first, uintptr_t size, int prot) {
+  if (size < kHugePageSize || !(prot & PROT_WRITE)) return;
+  region.prefault.reset();
+  region.prefault = std::make_unique<Prefault>(first, size);
+}
 
 bool HostProtection(DWORD protect, int* prot) {
   switch (protect) {
@@ -97,15 +138,19 @@ LPVOID WINAPI VirtualAlloc(LPVOID lpAddress, SIZE_T dwSize, DWORD flAllocationTy
     const uintptr_t size = RoundUp(address + dwSize, kPageSize) - base;
     void* region = Reserve(base, size, (kind & MEM_COMMIT) ? prot : PROT_NONE);
     if (region == nullptr) return Fail<LPVOID>(address ? ERROR_INVALID_ADDRESS : ERROR_NOT_ENOUGH_MEMORY, nullptr);
-    regions.sizes[reinterpret_cast<uintptr_t>(region)] = size;
+    Region& entry = regions.regions[reinterpret_cast<uintptr_t>(region)];
+    entry.size = size;
+    if (kind & MEM_COMMIT) PrefaultCommitted(entry, reinterpret_cast<uintptr_t>(region), size, prot);
     return region;
   }
 
   // Commit within a reservation.
   const uintptr_t first = RoundDown(address, kPageSize);
   const uintptr_t size = RoundUp(address + dwSize, kPageSize) - first;
-  if (regions.Holding(first, size) == regions.sizes.end()) return Fail<LPVOID>(ERROR_INVALID_ADDRESS, nullptr);
+  auto holding = regions.Holding(first, size);
+  if (holding == regions.regions.end()) return Fail<LPVOID>(ERROR_INVALID_ADDRESS, nullptr);
   if (mprotect(reinterpret_cast<void*>(first), size, prot) != 0) return Fail<LPVOID>(ERROR_NOT_ENOUGH_MEMORY, nullptr);
+  PrefaultCommitted(holding->second, first, size, prot);
   return reinterpret_cast<LPVOID>(first);
 }
 
@@ -117,10 +162,11 @@ BOOL WINAPI VirtualFree(LPVOID lpAddress, SIZE_T dwSize, DWORD dwFreeType) {
 
   if (dwFreeType == MEM_RELEASE) {
     if (dwSize != 0) return Fail<BOOL>(ERROR_INVALID_PARAMETER, FALSE);
-    auto it = regions.sizes.find(address);
-    if (it == regions.sizes.end()) return Fail<BOOL>(ERROR_INVALID_ADDRESS, FALSE);
-    munmap(lpAddress, it->second);
-    regions.sizes.erase(it);
+    auto it = regions.regions.find(address);
+    if (it == regions.regions.end()) return Fail<BOOL>(ERROR_INVALID_ADDRESS, FALSE);
+    it->second.prefault.reset();
+    munmap(lpAddress, it->second.size);
+    regions.regions.erase(it);
     return TRUE;
   }
 
@@ -128,11 +174,13 @@ BOOL WINAPI VirtualFree(LPVOID lpAddress, SIZE_T dwSize, DWORD dwFreeType) {
   uintptr_t first = RoundDown(address, kPageSize);
   uintptr_t size = RoundUp(address + dwSize, kPageSize) - first;
   if (dwSize == 0) {
-    auto it = regions.sizes.find(address);
-    if (it == regions.sizes.end()) return Fail<BOOL>(ERROR_INVALID_ADDRESS, FALSE);
-    size = it->second;
+    auto it = regions.regions.find(address);
+    if (it == regions.regions.end()) return Fail<BOOL>(ERROR_INVALID_ADDRESS, FALSE);
+    size = it->second.size;
   }
-  if (regions.Holding(first, size) == regions.sizes.end()) return Fail<BOOL>(ERROR_INVALID_ADDRESS, FALSE);
+  auto holding = regions.Holding(first, size);
+  if (holding == regions.regions.end()) return Fail<BOOL>(ERROR_INVALID_ADDRESS, FALSE);
+  holding->second.prefault.reset();
   madvise(reinterpret_cast<void*>(first), size, MADV_DONTNEED);
   mprotect(reinterpret_cast<void*>(first), size, PROT_NONE);
   return TRUE;
