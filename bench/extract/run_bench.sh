@@ -11,17 +11,8 @@ build=$(cd "${1:-$top/build}" && pwd)
 runs=${2:-5}
 
 cmake --build "$build" --target unzip_bench winlayer >/dev/null
-work="$build/bench/extract"
-mkdir -p "$work"
-payload="$work/payload.7z"
-stamp="$work/payload.7z.generator"
-generator_hash=$(cat "$top/bench/extract/make_bench_payload.py" "$top/tests/e2e/install/sevenzip.py" | sha256sum)
-if [ ! -f "$payload" ] || [ "$(cat "$stamp" 2>/dev/null)" != "$generator_hash" ]; then
-  echo "Generating the payload (once; about two minutes)..."
-  python3 "$top/bench/extract/make_bench_payload.py" "$payload.tmp"
-  mv "$payload.tmp" "$payload"
-  echo "$generator_hash" >"$stamp"
-fi
+. "$top/bench/extract/payload.sh"
+payload=$(bench_payload "$top" "$build")
 
 root=$(mktemp -d /tmp/extract-bench-XXXXXX)
 trap 'rm -rf "$root"' EXIT

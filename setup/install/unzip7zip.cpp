@@ -19,12 +19,43 @@ const SRes kWriteFailure = SZ_ERROR_FAIL;
 // Allocate with malloc (null for a size of 0), free with free: the SDK's own pair.
 ISzAlloc g_alloc = {SzAlloc, SzFree};
 
+// Memory for the decoded block (276 MiB for the larger block of the shipped payload): one
+// reservation the size of the largest block, of which each block commits what it needs.
+// Pages a smaller block used are taken over by the next one instead of being handed back
+// and zeroed anew; the reservation is released with the archive.
+struct BlockMemory {
+  ISzAlloc vt{Alloc, Free};
+  LPVOID base = nullptr;
+  size_t reserved = 0;
+
+  BlockMemory() = default;
+  BlockMemory(const BlockMemory&) = delete;
+  BlockMemory& operator=(const BlockMemory&) = delete;
+  ~BlockMemory() {
+    if (base != nullptr) VirtualFree(base, 0, MEM_RELEASE);
+  }
+
+  static void* Alloc(ISzAllocPtr p, size_t size) {
+    const BlockMemory* self = reinterpret_cast<const BlockMemory*>(p);
+    if (size == 0 || size > self->reserved) return nullptr;
+    return VirtualAlloc(self->base, size, MEM_COMMIT, PAGE_READWRITE);
+  }
+  static void Free(ISzAllocPtr, void*) {}
+
+  bool Reserve(size_t size) {
+    reserved = size;
+    base = size == 0 ? nullptr : VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_NOACCESS);
+    return size == 0 || base != nullptr;
+  }
+};
+
 // The opened archive: file, look-ahead stream, database and the decoded-block cache.
 // Released in reverse order of acquisition.
 struct SevenZipArchive {
   CFileInStream file{};
   CLookToRead2 look{};
   CSzArEx db{};
+  BlockMemory blockMemory;
   bool fileOpen = false;
   UInt32 blockIndex = 0xFFFFFFFF;
   Byte* outBuffer = nullptr;
@@ -35,7 +66,6 @@ struct SevenZipArchive {
     SzArEx_Init(&db);
   }
   ~SevenZipArchive() {
-    ISzAlloc_Free(&g_alloc, outBuffer);
     SzArEx_Free(&db, &g_alloc);
     ISzAlloc_Free(&g_alloc, look.buf);
     if (fileOpen) File_Close(&file.file);
@@ -59,6 +89,18 @@ struct SevenZipArchive {
     LookToRead2_INIT(&look);
     CrcGenerateTable();
     return SzArEx_Open(&db, &look.vt, &g_alloc, &g_alloc);
+  }
+
+  // Reserves memory for the largest block; a failure shows as the SDK's out-of-memory code
+  // when a block is decoded.
+  void ReserveBlockMemory() {
+    UInt64 largest = 0;
+    for (UInt32 i = 0; i < db.db.NumFolders; ++i) {
+      const UInt64 size = SzAr_GetFolderUnpackSize(&db.db, i);
+      if (size > largest) largest = size;
+    }
+    if (largest != static_cast<size_t>(largest) || !blockMemory.Reserve(static_cast<size_t>(largest)))
+      blockMemory.Reserve(0);
   }
 
   // The entry's name with "\" as separator.
@@ -106,7 +148,7 @@ SRes UnzipFile(SevenZipArchive& archive, UInt32 index, LPCWSTR destFolder, LPCWS
   size_t offset = 0;
   size_t size = 0;
   const SRes res = SzArEx_Extract(&archive.db, &archive.look.vt, index, &archive.blockIndex, &archive.outBuffer,
-                                  &archive.outBufferSize, &offset, &size, &g_alloc, &g_alloc);
+                                  &archive.outBufferSize, &offset, &size, &archive.blockMemory.vt, &g_alloc);
   if (res != SZ_OK) {
     WriteLog(3, L"SzArEx_Extract Error, res = %d", res);
     return res;
@@ -153,6 +195,7 @@ bool Unzip7zip(LPCWSTR szZipFile, LPCWSTR szDestFolder, const UnzipProgress* pro
     return false;
   }
   if (archive.OpenDatabase() != SZ_OK) return false;
+  archive.ReserveBlockMemory();
 
   g_nUnzipTotal = archive.db.NumFiles;
   SRes res = SZ_OK;

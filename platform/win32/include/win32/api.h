@@ -33,4 +33,5 @@
 #include "win32/shelllink.h"
 #include "win32/firewall.h"
 #include "win32/security.h"
+#include "win32/memory.h"
 #endif

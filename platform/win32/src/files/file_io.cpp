@@ -1,4 +1,5 @@
 // Reading, writing, the file pointer and the size of an open file.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -6,6 +7,7 @@
 
 #include "files/file_object.h"
 #include "files/host_errors.h"
+#include "resources/resource_modules.h"
 #include "system/filetime.h"
 #include "win32/errors.h"
 #include "win32/files.h"
@@ -40,6 +42,26 @@ bool Seek(int fd, LONGLONG distance, DWORD method, LONGLONG* result) {
   }
   *result = position;
   return true;
+}
+
+// Bytes of an embedded resource go from the program's file to the output inside the kernel:
+// the resource's pages never become part of this process's memory. Returns how many bytes
+// were copied; the caller writes the rest the ordinary way.
+DWORD CopyResourceBytes(int out, const void* buffer, DWORD size, off_t* offset) {
+  const auto source = winlayer::ResourceFileBytes(buffer, size);
+  if (!source) return 0;
+  const int in = open(source->file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return 0;
+  off_t from = source->offset;
+  DWORD done = 0;
+  while (done < size) {
+    ssize_t n = copy_file_range(in, &from, out, offset, size - done, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<DWORD>(n);
+  }
+  close(in);
+  return done;
 }
 
 }  // namespace
@@ -85,8 +107,9 @@ BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrit
     return FALSE;
   }
   const auto* in = static_cast<const char*>(lpBuffer);
-  DWORD done = 0;
   off_t offset = lpOverlapped ? OverlappedOffset(lpOverlapped) : -1;
+  off_t copiedTo = offset;
+  DWORD done = CopyResourceBytes(file->fd(), lpBuffer, nNumberOfBytesToWrite, offset >= 0 ? &copiedTo : nullptr);
   while (done < nNumberOfBytesToWrite) {
     ssize_t n = offset >= 0 ? pwrite(file->fd(), in + done, nNumberOfBytesToWrite - done, offset + done)
                             : write(file->fd(), in + done, nNumberOfBytesToWrite - done);

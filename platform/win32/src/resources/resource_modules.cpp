@@ -28,6 +28,29 @@ int FirstModule(dl_phdr_info* info, size_t, void* data) {
   return 1;  // the first object is the executable
 }
 
+// The loaded segment of some module that holds an address, with the file that backs it.
+struct SegmentSearch {
+  uintptr_t address;
+  uintptr_t end;
+  std::optional<ModuleFileBytes> found;
+};
+
+int FindSegment(dl_phdr_info* info, size_t, void* data) {
+  auto* search = static_cast<SegmentSearch*>(data);
+  for (int i = 0; i < info->dlpi_phnum; ++i) {
+    const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+    if (segment.p_type != PT_LOAD) continue;
+    const uintptr_t begin = info->dlpi_addr + segment.p_vaddr;
+    if (search->address < begin || search->end > begin + segment.p_filesz) continue;
+    // The first object is the executable, whose name is empty here.
+    const bool executable = info->dlpi_name == nullptr || info->dlpi_name[0] == '\0';
+    search->found = ModuleFileBytes{executable ? "/proc/self/exe" : info->dlpi_name,
+                                    static_cast<off_t>(segment.p_offset + (search->address - begin))};
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 HMODULE ModuleOfAddress(const void* address) {
@@ -58,6 +81,25 @@ std::vector<const EmbeddedResource*> ResourcesOf(HMODULE module) {
   std::lock_guard guard(registry.lock);
   auto it = registry.tables.find(module);
   return it == registry.tables.end() ? std::vector<const EmbeddedResource*>() : it->second;
+}
+
+std::optional<ModuleFileBytes> ResourceFileBytes(const void* address, size_t size) {
+  const uintptr_t first = reinterpret_cast<uintptr_t>(address);
+  bool inResource = false;
+  {
+    auto& registry = Tables();
+    std::lock_guard guard(registry.lock);
+    for (const auto& [module, list] : registry.tables)
+      for (const EmbeddedResource* entry : list) {
+        const uintptr_t begin = reinterpret_cast<uintptr_t>(entry->begin);
+        const uintptr_t end = reinterpret_cast<uintptr_t>(entry->end);
+        inResource = inResource || (first >= begin && first <= end && size <= end - first);
+      }
+  }
+  if (!inResource) return std::nullopt;
+  SegmentSearch search{first, first + size, {}};
+  dl_iterate_phdr(FindSegment, &search);
+  return search.found;
 }
 
 }  // namespace winlayer

@@ -134,6 +134,7 @@ TEST(Entry, WinMainReceivesTheWindowsCommandLineAndFindsItsResources) {
   EXPECT_EQ(probe.ReadLine(), "resource 134: 7 [english]");
   EXPECT_EQ(probe.ReadLine(), "resource 133: error " + std::to_string(ERROR_RESOURCE_TYPE_NOT_FOUND));
   EXPECT_EQ(probe.ReadLine(), "resource 999: error " + std::to_string(ERROR_RESOURCE_NAME_NOT_FOUND));
+  EXPECT_EQ(probe.ReadLine(), "written 10 [skin bytes]") << "a resource written to a file in two pieces";
   EXPECT_EQ(probe.Finish(), 7);
 }
 
