@@ -1,5 +1,5 @@
-// Recursive folder deletion in three modes. Directory links are never followed, so
-// nothing outside the folder is touched.
+// Recursive folder deletion in three modes. Directory links, the folder given included,
+// are never followed, so nothing outside the folder is touched.
 #include <cwchar>
 #include <string>
 
@@ -34,6 +34,11 @@ bool RemoveFolderItself(const std::wstring& path) {
   return RemoveDirectoryW(path.c_str()) != FALSE;
 }
 
+bool IsFolderLink(DWORD attributes) {
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+         (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
 // Deletes one entry of the folder; returns the outcome, or `previous` when the mode
 // leaves the entry alone.
 bool DeleteEntry(const std::wstring& child, const WIN32_FIND_DATAW& entry, int mode, bool previous) {
@@ -56,6 +61,9 @@ bool DeleteFolder(LPCWSTR path, int mode) {
   if (length < 2 || length > MAX_PATH) return false;
   std::wstring folder(path);
   if (folder.back() == L'\\' || folder.back() == L'/') folder.pop_back();
+  // The folder given may itself be a link (anyone who can replace it can make it one):
+  // it goes as a link, and what it points to is never listed.
+  if (IsFolderLink(GetFileAttributesW(folder.c_str()))) return !RemovesFolders(mode) || RemoveFolderItself(folder);
 
   bool result = true;
   {
