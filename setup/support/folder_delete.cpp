@@ -3,23 +3,10 @@
 #include <cwchar>
 #include <string>
 
+#include "support/find_handle.h"
 #include "support/folder_helpers.h"
 
 namespace {
-
-class FindHandle {
- public:
-  explicit FindHandle(HANDLE find) : m_find(find) {}
-  ~FindHandle() {
-    if (m_find != INVALID_HANDLE_VALUE) FindClose(m_find);
-  }
-  FindHandle(const FindHandle&) = delete;
-  FindHandle& operator=(const FindHandle&) = delete;
-  HANDLE Get() const { return m_find; }
-
- private:
-  HANDLE m_find;
-};
 
 bool RemovesFolders(int mode) { return mode == DeleteAll || mode == DeleteFoldersOnly; }
 bool RemovesFiles(int mode) { return mode == DeleteAll || mode == DeleteFilesOnly; }
