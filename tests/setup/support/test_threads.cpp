@@ -203,6 +203,8 @@ TEST(MessageThread, ProducersDuringStopAndRestartSeeALiveWorkerOrNone) {
             GetLastError() == ERROR_INVALID_HANDLE) {
           ++closedHandles;
         }
+        // Not faster than the worker reads: a full queue would refuse the stop's WM_QUIT.
+        if (i != 0) Sleep(1);
       }
     });
   }
