@@ -14,6 +14,7 @@
 #include "StyleSheet.h"
 #include "TestCrash.h"
 #include "TimerLoop.h"
+#include "corvexa_version.h"
 #include "crashhandler/CrashHandler.h"
 #include "framework/Application.h"
 #include "framework/Tools.h"
@@ -21,7 +22,7 @@
 namespace {
 
 constexpr char kIdentifier[] = "Corvexa";
-constexpr char kVersion[] = "2.25.0.337";
+constexpr char kVersion[] = CORVEXA_VERSION;
 
 // The framework reports each service it brings up; the skin comes before the language.
 bool onInterfaceReady(Application::InterfaceBase* service) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes a payload of the shipped client's size for the extraction benchmark.
 
-    make_bench_payload.py ARCHIVE
+    make_bench_payload.py ARCHIVE VERSION
 
 337 entries (28 folders, 309 files) in the client's layout, two solid blocks that unpack
 to 98,285,088 and 289,593,226 bytes, LZMA2 (2^24 dictionary) behind BCJ x86; about
@@ -16,7 +16,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e", "install"))
 from sevenzip import Entry, write_archive  # noqa: E402
 
-VERSION = "2.25.0.337"
+VERSION = ""  # the version folder's name, from the command line
 BLOCK_SIZES = (98_285_088, 289_593_226)
 FILES_PER_BLOCK = (104, 205)
 MEDIA_SHARE = 0.12  # of the bytes of each block
@@ -83,7 +83,8 @@ def block_entries(block, rng, content, folder_names, first_names):
 
 
 def main():
-    archive = sys.argv[1]
+    global VERSION
+    archive, VERSION = sys.argv[1], sys.argv[2]
     rng = random.Random(337)
     content = Content(145)
     folder_names = folders()

@@ -24,3 +24,18 @@ bool IsSafeEntryName(LPCWSTR name) {
   }
   return true;
 }
+
+std::wstring EntryPathFromUtf16(const char16_t* name) {
+  std::wstring wide;
+  for (; *name != u'\0'; ++name) {
+    char32_t unit = *name;
+    if constexpr (sizeof(wchar_t) == 4) {
+      if (unit >= 0xD800 && unit < 0xDC00 && name[1] >= 0xDC00 && name[1] < 0xE000) {
+        unit = 0x10000 + ((unit - 0xD800) << 10) + (name[1] - 0xDC00);
+        ++name;
+      }
+    }
+    wide += unit == U'/' ? L'\\' : static_cast<wchar_t>(unit);
+  }
+  return wide;
+}

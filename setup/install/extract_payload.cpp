@@ -1,5 +1,6 @@
 // The payload: the client as a 7z archive in resource ("Active7z", 132) of the setup
 // program, written to <install path>Active.7z, unpacked into the install folder, deleted.
+#include "install/archive_names.h"
 #include "install/install_mgr.h"
 #include "install/progress_window.h"
 #include "install/unzip7zip.h"
@@ -39,4 +40,12 @@ bool COXInstallMgr::ExtractPayload(bool reportProgress) {
   WriteLog(3, L"~~~Unzip7zip, res = %d", unzipped ? 1 : 0);
   DeleteFileForce(archive);
   return unzipped;
+}
+
+std::vector<std::wstring> COXInstallMgr::PayloadTopLevelNames() {
+  std::vector<std::wstring> names;
+  DWORD size = 0;
+  const void* payload = LoadResourceData(CPaintManagerUI::GetInstance(), kPayloadId, kPayloadType, &size);
+  Read7zipTopLevelNames(payload, size, names);
+  return names;
 }

@@ -1,6 +1,7 @@
 #include "install/file_shortcut.h"
 
 #include "install/com_ptr.h"
+#include "support/log.h"
 
 bool CreateFileShortcut(LPCWSTR runpath, LPCWSTR szDPPath, LPCWSTR appName, LPCWSTR startPath, WORD hotkey,
                         LPCWSTR description, LPCWSTR arguments, int showCommand) {
@@ -20,6 +21,9 @@ bool CreateFileShortcut(LPCWSTR runpath, LPCWSTR szDPPath, LPCWSTR appName, LPCW
   if (arguments != nullptr) link->SetArguments(arguments);
 
   WCHAR linkPath[MAX_PATH] = {};
-  wsprintfW(linkPath, L"%s\\%s", szDPPath, appName);
+  if (FAILED(StringCchPrintfW(linkPath, MAX_PATH, L"%s\\%s", szDPPath, appName))) {
+    WriteLog(3, L"CreateFileShortcut: link path too long, szDPPath = %s, appName = %s", szDPPath, appName);
+    return false;
+  }
   return SUCCEEDED(file->Save(linkPath, TRUE));
 }

@@ -5,11 +5,14 @@
 
 CFirewallInstall::CFirewallInstall() {
   const HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-  m_bComReady = SUCCEEDED(hr) || hr == RPC_E_CHANGED_MODE;
+  m_bComInitialized = SUCCEEDED(hr);
+  m_bComReady = m_bComInitialized || hr == RPC_E_CHANGED_MODE;
 }
 
 CFirewallInstall::~CFirewallInstall() {
-  if (m_bComReady) CoUninitialize();
+  // A thread already in the other apartment mode keeps the COM its owner started.
+  if (m_bComInitialized) CoUninitialize();
+  m_bComInitialized = false;
   m_bComReady = false;
 }
 

@@ -1,6 +1,7 @@
 // CFirewallInstall: lists the client's executables as authorized applications of the
 // current firewall profile, named "Corvexa-<short name>". Construct it on the stack around
-// AuthorizeClient: it starts COM for the thread (single-threaded apartment) and ends it.
+// AuthorizeClient: it starts COM for the thread (single-threaded apartment) and ends it,
+// unless the thread already used COM in the other mode.
 #pragma once
 
 #include <string>
@@ -23,5 +24,6 @@ class CFirewallInstall {
   bool AddRule(const std::wstring& imagePath, LPCWSTR ruleName);
 
  private:
-  bool m_bComReady = false;
+  bool m_bComReady = false;        // COM usable: initialised here or already in the other mode
+  bool m_bComInitialized = false;  // initialised here (S_OK or S_FALSE): ended by the destructor
 };

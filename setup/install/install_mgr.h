@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "install/install_notify.h"
 #include "win32/api.h"
@@ -67,7 +68,10 @@ class COXInstallMgr {
 
  private:
   void InstallStep(int stepId, UINT progress);
+  // Step 2's removal of the previous installation from the install folder.
   void RemoveInstallFolder();
+  // The names at the top of the payload archive (empty when it cannot be read).
+  static std::vector<std::wstring> PayloadTopLevelNames();
   void DeleteStartMenuFolder();
   void AuthorizeFirewall();
 

@@ -13,9 +13,10 @@ void COXInstallMgr::SetInstallPath(const std::wstring& folder) {
 std::wstring COXInstallMgr::GetInstallPath() {
   if (!m_strInstallPath.empty()) return m_strInstallPath;
 
+  // A value that does not fit in the buffer counts as unreadable, whatever part arrived.
   WCHAR recorded[MAX_PATH] = {};
-  RegistryReadString(HKEY_LOCAL_MACHINE, kUninstallKey, L"InstallPath", recorded, sizeof(recorded));
-  if (recorded[0] != L'\0' && PathIsDirectoryW(recorded)) {
+  const bool read = RegistryReadString(HKEY_LOCAL_MACHINE, kUninstallKey, L"InstallPath", recorded, sizeof(recorded));
+  if (read && recorded[0] != L'\0' && PathIsDirectoryW(recorded)) {
     m_strInstallPath = recorded;
     return m_strInstallPath;
   }

@@ -1,10 +1,11 @@
 // Names and constants of the product that the install steps share.
 #pragma once
 
+#include "corvexa_version.h"
 #include "win32/api.h"
 
 // The version of the client the payload carries; it also names the version folder.
-inline constexpr const wchar_t* kSetupVersion = L"2.25.0.337";
+inline constexpr const wchar_t* kSetupVersion = CORVEXA_VERSION_W;
 // Latin name: files, folders, keys; and the name shown on other than Chinese systems.
 inline constexpr const wchar_t* kProductName = L"Corvexa";
 // Chinese name, shown when the user's UI language is Chinese.

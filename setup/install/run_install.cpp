@@ -2,7 +2,6 @@
 // progress value and logs its step id; only the extraction can stop the sequence.
 #include "install/firewall_install.h"
 #include "install/install_mgr.h"
-#include "support/folder_helpers.h"
 #include "support/log.h"
 
 void COXInstallMgr::RunInstall() {
@@ -42,13 +41,6 @@ void COXInstallMgr::RunInstall() {
 
   InstallStep(8, 100);
   if (m_pNotify != nullptr) m_pNotify->OnInstallEnd(true);
-}
-
-// The previous installation goes completely before the new one is extracted.
-void COXInstallMgr::RemoveInstallFolder() {
-  const std::wstring installPath = GetInstallPath();
-  WriteLog(3, L"~~~GetInstallPath is %s", installPath.c_str());
-  if (PathIsDirectoryW(installPath.c_str())) DeleteFolder(installPath.c_str(), DeleteAll);
 }
 
 void COXInstallMgr::AuthorizeFirewall() {

@@ -48,7 +48,8 @@ void COXInstallMgr::CreateShortcuts() {
   const std::wstring startMenu = StartMenuFolder();
   CreateDirectoryW(startMenu.c_str(), nullptr);
 
-  CoInitialize(nullptr);
+  // Ends only COM started here: a thread already in the other mode keeps its own.
+  const bool comInitialized = SUCCEEDED(CoInitialize(nullptr));
   CreateFileShortcut(launch.c_str(), startMenu.c_str(), texts.clientLink, workFolder.c_str(), 0,
                      texts.clientDescription, L"/startmenu", SW_SHOWNORMAL);
   CreateFileShortcut(uninstall.c_str(), startMenu.c_str(), texts.uninstallLink, workFolder.c_str(), 0,
@@ -57,7 +58,7 @@ void COXInstallMgr::CreateShortcuts() {
                                             0, texts.clientDescription, L"/desktop", SW_SHOWNORMAL);
   WriteLog(3, L"CreateFileShortcut  /desktop res=%d, runpath=%s, szDPPath==%s, appName=%s, startPath=%s",
            onDesktop ? 1 : 0, launch.c_str(), desktop.c_str(), texts.clientLink, workFolder.c_str());
-  CoUninitialize();
+  if (comInitialized) CoUninitialize();
 }
 
 // Removes the link from the all-users desktop and from the current user's desktop.

@@ -108,26 +108,7 @@ struct SevenZipArchive {
     const size_t length = SzArEx_GetFileNameUtf16(&db, index, nullptr);
     std::u16string utf16(length, u'\0');
     SzArEx_GetFileNameUtf16(&db, index, reinterpret_cast<UInt16*>(utf16.data()));
-    std::wstring name = WideFromUtf16(utf16.c_str());
-    for (wchar_t& c : name) {
-      if (c == L'/') c = L'\\';
-    }
-    return name;
-  }
-
-  static std::wstring WideFromUtf16(const char16_t* text) {
-    std::wstring wide;
-    for (; *text != u'\0'; ++text) {
-      char32_t unit = *text;
-      if constexpr (sizeof(wchar_t) == 4) {
-        if (unit >= 0xD800 && unit < 0xDC00 && text[1] >= 0xDC00 && text[1] < 0xE000) {
-          unit = 0x10000 + ((unit - 0xD800) << 10) + (text[1] - 0xDC00);
-          ++text;
-        }
-      }
-      wide += static_cast<wchar_t>(unit);
-    }
-    return wide;
+    return EntryPathFromUtf16(utf16.c_str());
   }
 };
 

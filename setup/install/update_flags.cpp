@@ -9,6 +9,7 @@
 #include "support/data_folders.h"
 #include "support/folder_helpers.h"
 #include "support/ini_helpers.h"
+#include "support/log.h"
 
 namespace {
 const wchar_t kSection[] = L"UPDATE";
@@ -48,6 +49,20 @@ bool FolderHolds(const std::wstring& folder, const std::wstring& inner) {
   const auto held = ResolvedComponents(inner);
   return outer.size() <= held.size() && std::equal(outer.begin(), outer.end(), held.begin());
 }
+
+// Deletes <install path>\<previous>, the version folder of the client before the last.
+// Only an earlier version folder goes: never the one just extracted (or a folder holding
+// it), and nothing outside the install folder, whatever "CorvexaOld" names.
+void DeleteOldVersionFolder(const std::wstring& installPath, LPCWSTR previous) {
+  WCHAR oldFolder[MAX_PATH] = {};
+  if (FAILED(StringCchPrintfW(oldFolder, MAX_PATH, L"%s\\%s", installPath.c_str(), previous))) {
+    WriteLog(3, L"ShiftUpdateFlags: old version folder path too long, CorvexaOld = %s", previous);
+    return;
+  }
+  const bool insideInstall = FolderHolds(installPath, oldFolder) && !FolderHolds(oldFolder, installPath);
+  const bool holdsNewClient = FolderHolds(oldFolder, installPath + kSetupVersion);
+  if (insideInstall && !holdsNewClient && PathIsDirectoryW(oldFolder)) DeleteFolder(oldFolder, DeleteAll);
+}
 }  // namespace
 
 void COXInstallMgr::WriteUpdateFlags() {
@@ -69,15 +84,7 @@ void COXInstallMgr::ShiftUpdateFlags() {
   IniReadString(kSection, kNewKey, newest, MAX_PATH, ini.c_str());
   IniReadString(kSection, kOldKey, previous, MAX_PATH, ini.c_str());
 
-  if (previous[0] != L'\0') {
-    WCHAR oldFolder[MAX_PATH * 2] = {};
-    wsprintfW(oldFolder, L"%s\\%s", m_strInstallPath.c_str(), previous);
-    // Only an earlier version folder goes: never the one just extracted (or a folder
-    // holding it), and nothing outside the install folder, whatever "CorvexaOld" names.
-    const bool insideInstall = FolderHolds(m_strInstallPath, oldFolder) && !FolderHolds(oldFolder, m_strInstallPath);
-    const bool holdsNewClient = FolderHolds(oldFolder, m_strInstallPath + kSetupVersion);
-    if (insideInstall && !holdsNewClient && PathIsDirectoryW(oldFolder)) DeleteFolder(oldFolder, DeleteAll);
-  }
+  if (previous[0] != L'\0') DeleteOldVersionFolder(m_strInstallPath, previous);
 
   IniWriteString(kSection, kOldKey, newest, ini.c_str());
   IniWriteString(kSection, kNewKey, kSetupVersion, ini.c_str());

@@ -3,6 +3,7 @@
 #include "install/install_mgr.h"
 #include "support/data_folders.h"
 #include "support/folder_helpers.h"
+#include "support/log.h"
 
 void COXInstallMgr::DeleteUserData() {
   DeleteFolder(GetCacheFolder(false).c_str(), DeleteAll);
@@ -14,6 +15,9 @@ void COXInstallMgr::DeleteUserData() {
 
 void COXInstallMgr::DeleteHtmlCache() {
   WCHAR html[MAX_PATH] = {};
-  wsprintfW(html, L"%s\\html", GetCommonDataFolder(false).c_str());
+  if (FAILED(StringCchPrintfW(html, MAX_PATH, L"%s\\html", GetCommonDataFolder(false).c_str()))) {
+    WriteLog(3, L"DeleteHtmlCache: html cache path too long");
+    return;
+  }
   if (PathIsDirectoryW(html)) DeleteFolder(html, DeleteAll);
 }

@@ -20,7 +20,7 @@ CBaseThread::~CBaseThread() {
     if (m_stopEvent.IsValid()) SetEvent(m_stopEvent.Get());
     if (WaitForSingleObject(m_thread.Get(), StopWaitLimit()) == WAIT_TIMEOUT)
       TerminateThread(m_thread.Get(), WAIT_TIMEOUT);
-    m_thread.Reset();
+    SetWorker(nullptr, m_threadId);
   }
   m_stopEvent.Reset();
 }
@@ -46,14 +46,13 @@ HRESULT CBaseThread::Start(LPCSTR name, void* param) {
     if (thread == nullptr) {
       delete record;
     } else {
-      m_thread.Reset(thread);
-      m_threadId = threadId;
+      SetWorker(thread, threadId);
       SetDebuggerThreadName(BuildThreadName(name), threadId);
       ResumeThread(thread);
       if (WaitForSingleObject(started.Get(), INFINITE) == WAIT_OBJECT_0)
         result = S_OK;
       else
-        m_thread.Reset();
+        SetWorker(nullptr, threadId);
     }
   }
   if (FAILED(result)) m_stopEvent.Reset();
@@ -76,22 +75,45 @@ unsigned __stdcall CBaseThread::ThreadProc(void* arg) {
   return exitCode;
 }
 
+void CBaseThread::SetWorker(HANDLE thread, DWORD threadId) {
+  CLockGuard guard(&m_workerLock);
+  m_thread.Reset(thread);
+  m_threadId = threadId;
+  if (thread != nullptr) ++m_generation;
+}
+
+DWORD CBaseThread::GetWorkerThreadId() const {
+  CLockGuard guard(&m_workerLock);
+  return m_threadId;
+}
+
 bool CBaseThread::WorkerAlive() const {
+  CLockGuard guard(&m_workerLock);
   DWORD exitCode = 0;
   return m_thread.IsValid() && GetExitCodeThread(m_thread.Get(), &exitCode) && exitCode == STILL_ACTIVE;
+}
+
+bool CBaseThread::IsLiveWorker(ULONG generation) const {
+  CLockGuard guard(&m_workerLock);
+  return generation == m_generation && WorkerAlive();
 }
 
 bool CBaseThread::IsRunning() {
   if (!m_thread.IsValid()) return false;
   if (WorkerAlive()) return true;
-  m_thread.Reset();
-  m_threadId = 0;
+  SetWorker(nullptr, 0);
   return false;
 }
 
-bool CBaseThread::PostToThread(UINT message, WPARAM wParam, LPARAM lParam) {
+bool CBaseThread::PostToLiveWorker(UINT message, WPARAM wParam, LPARAM lParam, ULONG* generation) {
+  CLockGuard guard(&m_workerLock);
   if (!WorkerAlive()) return false;
+  if (generation != nullptr) *generation = m_generation;
   return PostThreadMessageW(m_threadId, message, wParam, lParam) != FALSE;
+}
+
+bool CBaseThread::PostToThread(UINT message, WPARAM wParam, LPARAM lParam) {
+  return PostToLiveWorker(message, wParam, lParam, nullptr);
 }
 
 void CBaseThread::SignalStop() {
@@ -105,8 +127,7 @@ int CBaseThread::RequestStop() {
     SignalStop();
     return 0;
   }
-  m_thread.Reset();
-  m_threadId = 0;
+  SetWorker(nullptr, 0);
   return 1;
 }
 
@@ -121,7 +142,7 @@ int CBaseThread::Stop() {
     TerminateThread(m_thread.Get(), WAIT_TIMEOUT);
     result = WAIT_TIMEOUT;
   }
-  m_thread.Reset();
+  SetWorker(nullptr, m_threadId);
   m_stopEvent.Reset();
   return result;
 }

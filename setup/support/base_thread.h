@@ -1,11 +1,14 @@
 // CBaseThread: one long-lived worker thread with a stop event and a fixed start/stop
-// protocol. The owner calls Start/Stop/RequestStop (serialised by the owner: the object
-// takes no lock); the worker runs OnThreadBegin, Run and OnThreadEnd, and a plain worker
-// body polls IsStopRequested.
+// protocol. The owner calls Start/Stop/RequestStop (serialised by the owner); the worker
+// runs OnThreadBegin, Run and OnThreadEnd, and a plain worker body polls IsStopRequested.
+// Producers on other threads (PostToThread, and CallOnThread of a message thread) may run
+// during Start, Stop and the destructor: the worker's handle and id change only under a
+// lock that producers take too, so they see one live worker or none.
 #pragma once
 
 #include <memory>
 
+#include "support/lock_cs.h"
 #include "support/scoped_handle.h"
 #include "win32/api.h"
 
@@ -44,7 +47,7 @@ class CBaseThread {
   // Announces the name to an attached debugger; without one nothing happens.
   void SetDebuggerThreadName(LPCSTR name, DWORD threadId);
 
-  DWORD GetWorkerThreadId() const { return m_threadId; }  // last worker's id, 0 before
+  DWORD GetWorkerThreadId() const;  // last worker's id, 0 before
   LPCWSTR GetWideThreadName() const { return m_wideThreadName.get(); }
 
  protected:
@@ -60,6 +63,11 @@ class CBaseThread {
   // Worker exists and has not ended; unlike IsRunning it never clears anything, so
   // producers on other threads may ask it.
   bool WorkerAlive() const;
+  // Posts to a live worker as PostToThread and tells which worker got it: *generation is
+  // the count of starts that made it. False when no worker lives; nothing is posted then.
+  bool PostToLiveWorker(UINT message, WPARAM wParam, LPARAM lParam, ULONG* generation);
+  // True while the worker of that generation lives.
+  bool IsLiveWorker(ULONG generation) const;
   // The stop request proper, for a live worker: raises its priority and signals the stop
   // event.
   void SignalStop();
@@ -67,10 +75,16 @@ class CBaseThread {
  private:
   static unsigned __stdcall ThreadProc(void* record);
   DWORD StopWaitLimit() const;
+  // Takes a new worker (or none), under the lock producers take.
+  void SetWorker(HANDLE thread, DWORD threadId);
 
+  // Guards m_thread, m_threadId and m_generation against producers; the owner's own reads
+  // need no lock, since only the owner changes them.
+  mutable CLockCS m_workerLock;
   ScopedHandle m_thread;
   ScopedHandle m_stopEvent;
   DWORD m_threadId = 0;
+  ULONG m_generation = 0;
   DWORD m_stopWaitTimeout = 0;
   std::unique_ptr<char[]> m_threadName;         // 128 bytes
   std::unique_ptr<wchar_t[]> m_wideThreadName;  // 260 units

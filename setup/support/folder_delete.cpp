@@ -1,25 +1,12 @@
-// Recursive folder deletion in three modes. Directory links are never followed, so
-// nothing outside the folder is touched.
+// Recursive folder deletion in three modes. Directory links, the folder given included,
+// are never followed, so nothing outside the folder is touched.
 #include <cwchar>
 #include <string>
 
+#include "support/find_handle.h"
 #include "support/folder_helpers.h"
 
 namespace {
-
-class FindHandle {
- public:
-  explicit FindHandle(HANDLE find) : m_find(find) {}
-  ~FindHandle() {
-    if (m_find != INVALID_HANDLE_VALUE) FindClose(m_find);
-  }
-  FindHandle(const FindHandle&) = delete;
-  FindHandle& operator=(const FindHandle&) = delete;
-  HANDLE Get() const { return m_find; }
-
- private:
-  HANDLE m_find;
-};
 
 bool RemovesFolders(int mode) { return mode == DeleteAll || mode == DeleteFoldersOnly; }
 bool RemovesFiles(int mode) { return mode == DeleteAll || mode == DeleteFilesOnly; }
@@ -32,6 +19,11 @@ void ClearReadOnly(const std::wstring& path, DWORD attributes) {
 bool RemoveFolderItself(const std::wstring& path) {
   ClearReadOnly(path, GetFileAttributesW(path.c_str()));
   return RemoveDirectoryW(path.c_str()) != FALSE;
+}
+
+bool IsFolderLink(DWORD attributes) {
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+         (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
 // Deletes one entry of the folder; returns the outcome, or `previous` when the mode
@@ -56,6 +48,9 @@ bool DeleteFolder(LPCWSTR path, int mode) {
   if (length < 2 || length > MAX_PATH) return false;
   std::wstring folder(path);
   if (folder.back() == L'\\' || folder.back() == L'/') folder.pop_back();
+  // The folder given may itself be a link (anyone who can replace it can make it one):
+  // it goes as a link, and what it points to is never listed.
+  if (IsFolderLink(GetFileAttributesW(folder.c_str()))) return !RemovesFolders(mode) || RemoveFolderItself(folder);
 
   bool result = true;
   {

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <memory>
 
+#include "corvexa_version.h"
 #include "support/data_folders.h"
 #include "support/log_base.h"
 #include "support/log_text.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr const wchar_t* kSetupVersion = L"2.25.0.337";
+constexpr const wchar_t* kSetupVersion = CORVEXA_VERSION_W;
 constexpr int kDefaultLogLevel = 3;
 
 }  // namespace

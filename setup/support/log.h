@@ -7,7 +7,7 @@
 class CLogBase;
 
 // Reads "LogLevel" (section "Default" of GetConfigIniPath(), default 3) and opens the log
-// (restart false) or restarts it (restart true) with the version "2.25.0.337". The setup
+// (restart false) or restarts it (restart true) with the setup version (CORVEXA_VERSION). The setup
 // program calls it once at start-up: OpenLog(false, <log folder>\CorvexaSetup_<pid>_<tick>.log, 10).
 void OpenLog(bool restart, LPCWSTR filePath, int sizeLimitMiB);
 

@@ -5,6 +5,8 @@
 namespace {
 
 constexpr const wchar_t* kSyncCallMessageName = L"CMessageThread_SYNC_MESSAGE_CALL";
+// How often a waiting synchronous call looks whether its worker still lives.
+constexpr DWORD kSyncCallPollMs = 20;
 
 }  // namespace
 
@@ -74,16 +76,19 @@ bool CMessageThread::CallOnThread(UINT message, WPARAM wParam, LPARAM lParam, LR
   // The worker cannot wait for itself.
   if (GetCurrentThreadId() == GetWorkerThreadId()) return false;
   ScopedHandle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-  HANDLE worker = ThreadHandle();
-  if (!done.IsValid() || worker == nullptr) return false;
+  if (!done.IsValid()) return false;
   SyncCallRecord call = {done.Get(), message, wParam, lParam, 0, FALSE};
   // The message id is the same wherever it is registered, so the sender need not wait
   // for the worker to have stored it.
   const UINT callMessage = RegisterWindowMessageW(kSyncCallMessageName);
-  if (!PostToThread(callMessage, reinterpret_cast<WPARAM>(&call), 0)) return false;
-  // Once the worker has ended it can no longer touch the record.
-  HANDLE events[2] = {done.Get(), worker};
-  if (WaitForMultipleObjects(2, events, FALSE, INFINITE) != WAIT_OBJECT_0) return false;
+  ULONG worker = 0;
+  if (!PostToLiveWorker(callMessage, reinterpret_cast<WPARAM>(&call), 0, &worker)) return false;
+  // The owner may stop or restart the worker meanwhile and close its handle, so the call
+  // watches which worker lives instead of waiting on that handle. Once the worker that got
+  // the call has ended it can no longer touch the record.
+  while (WaitForSingleObject(done.Get(), kSyncCallPollMs) != WAIT_OBJECT_0) {
+    if (!IsLiveWorker(worker) && WaitForSingleObject(done.Get(), 0) != WAIT_OBJECT_0) return false;
+  }
   if (result != nullptr) *result = call.result;
   return true;
 }

@@ -31,9 +31,9 @@ class CMessageThread : public CBaseThread {
   UINT GetSyncCallMessage() const { return m_syncCallMessage; }
   // The sending side: has the worker handle (message, wParam, lParam) in OnMessage and
   // waits for it. True with *result set when the worker answered; false when the call
-  // could not be posted or the worker ended first. Waits without limit otherwise, so call
-  // it only on a worker whose OnMessage serves the call message, never from the worker,
-  // and do not Stop the object (which closes the worker's handle) while a call waits.
+  // could not be posted or the worker ended first (also when the owner stopped or
+  // restarted it meanwhile). Waits without limit otherwise, so call it only on a worker
+  // whose OnMessage serves the call message, and never from the worker.
   bool CallOnThread(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
  protected:

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Writes the small payloads that the install tests build setup programs around.
 
-    make_payloads.py OUTPUT_FOLDER
+    make_payloads.py OUTPUT_FOLDER VERSION
 
 Every payload is deterministic. Entry names follow the client's layout: "Launch.exe" and
-"uninst.exe" at the root, the client in the version folder "2.25.0.337".
+"uninst.exe" at the root, the client in the version folder named by VERSION (the project
+version, which the build passes).
 """
 
 import os
@@ -12,7 +13,7 @@ import sys
 
 from sevenzip import FILE_ATTRIBUTE_ARCHIVE, FILE_ATTRIBUTE_READONLY, Entry, write_archive
 
-VERSION = "2.25.0.337"
+VERSION = ""  # the version folder's name, from the command line
 
 
 def program(name: str) -> bytes:
@@ -70,7 +71,8 @@ def write_truncated(path: str) -> None:
 
 
 def main() -> int:
-    out = sys.argv[1]
+    global VERSION
+    out, VERSION = sys.argv[1], sys.argv[2]
     os.makedirs(out, exist_ok=True)
     write_archive(os.path.join(out, "small.7z"), client_files(), bcj=True)
     write_archive(os.path.join(out, "layout.7z"), shipped_layout(), bcj=True)

@@ -303,6 +303,118 @@ class Payloads(MachineTest):
         self.assertEqual(m.reg_values(UNINSTALL_KEY), {})
 
 
+class HostileMachine(MachineTest):
+    """Machines a silent install meets in the field: what is in the way is kept or reported,
+    nothing outside the install folder changes, and no failure is reported as success."""
+
+    READ_ONLY = b"00000001"
+
+    def all_logs(self):
+        """The decoded text of every setup log of the machine (the failed run's log stays)."""
+        m = self.machine
+        return "".join(m.run(program("SETUPLOG"), str(log)).stdout for log in m.setup_logs())
+
+    def installed_program(self, name):
+        return (pathlib.Path(program("CLIENT_PAYLOAD_SOURCE")) / name).read_bytes()
+
+    def test_read_only_and_held_files_in_the_old_install(self):
+        m = self.machine
+        self.assertEqual(m.update(), ("success", 0))
+        install = m.host(INSTALL_PATH)
+        notes = install / "notes.txt"
+        notes.write_text("the user's own")
+        os.setxattr(notes, "user.winlayer.attributes", self.READ_ONLY)
+        (install / "Launch.exe").write_text("an older Launch.exe")
+        holder = m.hold("file", INSTALL_PATH + "Launch.exe")  # no delete sharing
+        try:
+            self.assertEqual(m.update(), ("success", 0))
+        finally:
+            m.release(holder)
+        self.assertEqual(notes.read_text(), "the user's own")
+        self.assertEqual((install / "Launch.exe").read_bytes(), self.installed_program("Launch.exe"))
+
+        # A read-only file where the payload writes stops the extraction: failure is
+        # reported and the earlier registration stays.
+        os.setxattr(install / "uninst.exe", "user.winlayer.attributes", self.READ_ONLY)
+        self.assertEqual(m.update(), ("failure", 1))
+        self.assertIn("fssNewFile.good() Error, szFileAbsFullName = " + INSTALL_PATH + "uninst.exe", self.all_logs())
+        self.assertEqual(m.reg_values(UNINSTALL_KEY)["InstallPath"], INSTALL_PATH)
+
+    def test_junction_in_the_old_install_is_removed_as_a_link(self):
+        # CorvexaOld names a folder of the old install that is a link to a folder outside.
+        m = self.machine
+        self.assertEqual(m.update(), ("success", 0))
+        outside = m.host("C:\\") / "Outside"
+        outside.mkdir()
+        (outside / "keep.txt").write_text("outside the install")
+        link = m.host(INSTALL_PATH) / "2.23.0.9"
+        link.symlink_to(outside, target_is_directory=True)
+        config_path = APPDATA + "\\CorvexaData\\config.ini"
+        m.host(config_path).write_text("[UPDATE]\nCorvexaNew=2.24.0.1\nCorvexaOld=2.23.0.9\n")
+        holder = m.hold("file", config_path)  # config.ini survives the clean-up
+        try:
+            self.assertEqual(m.update(), ("success", 0))
+        finally:
+            m.release(holder)
+        self.assertFalse(os.path.lexists(link))
+        self.assertEqual((outside / "keep.txt").read_text(), "outside the install")
+
+    def test_hostile_config_ini(self):
+        climbing = b"[UPDATE]\r\nCorvexaNew=2.24.0.1\r\nCorvexaOld=..\\..\\..\r\n"
+        junk = bytes((i * 167 + 13) % 256 for i in range(4096))
+        for name, content in (("garbage LogLevel", b"[Default]\nLogLevel=garbage\n"),
+                              ("negative LogLevel", b"[Default]\nLogLevel=-7\n"),
+                              ("CorvexaOld climbing out", climbing),
+                              ("binary junk", junk)):
+            with self.subTest(config=name):
+                m = self.use(Machine())
+                self.assertEqual(m.update(), ("success", 0))
+                keep = m.host(APPDATA) / "keep.txt"
+                keep.write_text("beside the install")
+                config_path = APPDATA + "\\CorvexaData\\config.ini"
+                m.host(config_path).write_bytes(content)
+                holder = m.hold("file", config_path)
+                try:
+                    self.assertEqual(m.update(), ("success", 0))
+                finally:
+                    m.release(holder)
+                self.assertEqual(keep.read_text(), "beside the install")
+                self.assertTrue((m.host(INSTALL_PATH) / VERSION / "Corvexa.exe").exists())
+                self.assertIn("~~~Unzip7zip, res = 1", self.all_logs())
+
+    def test_recorded_install_path_longer_than_its_buffer_is_ignored(self):
+        m = self.machine
+        # The first 259 characters, all that the read can take, name an existing folder.
+        fits = "C:\\" + "d" * 250 + "\\" + "e" * 5
+        self.assertEqual(len(fits), 259)
+        (m.host("C:\\") / ("d" * 250) / ("e" * 45)).mkdir(parents=True)
+        (m.host("C:\\") / ("d" * 250) / ("e" * 5)).mkdir()
+        m.winlayer("reg", "add", UNINSTALL_KEY, "/v", "InstallPath", "/t", "REG_SZ", "/d", fits + "e" * 40 + "\\",
+                   "/f")
+        self.assertEqual(m.update(), ("success", 0))
+        self.assertInstalled()
+        self.assertEqual(list((m.host("C:\\") / ("d" * 250) / ("e" * 5)).iterdir()), [])
+
+    def test_install_paths_near_the_path_limit(self):
+        # The read takes 259 characters with the value's terminator, so a recorded folder of
+        # 258 is used: it leaves no room for the payload, and the install fails and says so.
+        # Values of 259 characters and more count as unreadable: the default folder is used.
+        for length, result in ((258, ("failure", 1)), (259, ("success", 0)), (260, ("success", 0)),
+                               (261, ("success", 0))):
+            with self.subTest(length=length):
+                m = self.use(Machine())
+                folder = "C:\\" + "p" * 200 + "\\" + "q" * (length - 205) + "\\"
+                self.assertEqual(len(folder), length)
+                (m.host("C:\\") / ("p" * 200) / ("q" * (length - 205))).mkdir(parents=True)
+                m.winlayer("reg", "add", UNINSTALL_KEY, "/v", "InstallPath", "/t", "REG_SZ", "/d", folder, "/f")
+                self.assertEqual(m.update(), result)
+                if result[0] == "success":
+                    self.assertInstalled()
+                else:
+                    self.assertEqual(m.reg_values(UNINSTALL_KEY)["InstallPath"], folder)
+                    self.assertEqual(m.firewall(), {})
+
+
 class InstalledPrograms(MachineTest):
     """The installed programs started through the layer the way the shortcuts and the uninstall
     entry start them, after a silent install (extraction leaves them without host execute bits)."""

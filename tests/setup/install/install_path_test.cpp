@@ -46,3 +46,23 @@ TEST(InstallPath, RecordedFolderIsUsedOnlyWhenItExists) {
   COXInstallMgr existing;
   EXPECT_EQ(existing.GetInstallPath(), recorded);
 }
+
+// A recorded value longer than the 259 characters read counts as unreadable, even when
+// the part that arrives names an existing folder.
+TEST(InstallPath, RecordedValueThatDoesNotFitIsIgnored) {
+  InstallMachine machine;
+  const std::wstring first = std::wstring(250, L'd');
+  const std::wstring fits = L"C:\\" + first + L"\\" + std::wstring(5, L'e');  // 259 characters
+  const std::wstring recorded = fits + std::wstring(40, L'e') + L"\\";
+  ASSERT_EQ(fits.size(), 259u);
+  std::filesystem::create_directories(machine.root() / "drive_c" / std::string(250, 'd') / std::string(45, 'e'));
+  std::filesystem::create_directories(machine.root() / "drive_c" / std::string(250, 'd') / std::string(5, 'e'));
+  ASSERT_EQ(SHSetValueW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Corvexa",
+                        L"InstallPath", REG_SZ, recorded.c_str(), DWORD((recorded.size() + 1) * sizeof(WCHAR))),
+            ERROR_SUCCESS);
+
+  WCHAR appData[MAX_PATH] = {};
+  ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, appData, CSIDL_APPDATA, TRUE));
+  COXInstallMgr mgr;
+  EXPECT_EQ(mgr.GetInstallPath(), std::wstring(appData) + L"\\Corvexa\\");
+}

@@ -133,3 +133,48 @@ TEST_F(RunInstallTest, EndsTheRunningClientBeforeReplacingFiles) {
   std::string content((std::istreambuf_iterator<char>(plugin)), std::istreambuf_iterator<char>());
   EXPECT_EQ(content.rfind("MZ stand-in for", 0), 0u) << "the payload's file replaced the running one";
 }
+
+// A folder the user chose that holds other things loses only what an install of ours puts
+// there (Launch.exe, uninst.exe, version folders); the folder recorded by an earlier
+// install, or one named "Corvexa", goes whole as before.
+TEST_F(RunInstallTest, RemovesOnlyOurFilesFromAFolderThatIsNotOurs) {
+  const struct {
+    const wchar_t* chosen;  // null: the folder recorded by the earlier install
+    const char* host;       // the install folder below drive C:
+    bool wholeFolderGoes;
+  } cases[] = {
+      {L"C:\\MyCorvexa", "MyCorvexa", false},
+      {L"C:\\Users\\Corvexa\\Documents", "Users/Corvexa/Documents", false},
+      {L"C:\\Apps", "Apps/Corvexa", true},
+      {nullptr, "Old Place", true},
+  };
+  const std::filesystem::path driveC = machine.root() / "drive_c";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.host);
+    const std::filesystem::path folder = driveC / c.host;
+    for (const char* file : {"thesis.txt", "Photos/a.jpg", "Launch.exe", "2.24.0.1/old.dat", "2.25.0.337/stale.dat"}) {
+      std::filesystem::create_directories((folder / file).parent_path());
+      std::ofstream(folder / file) << "before the install";
+    }
+    COXInstallMgr mgr;
+    if (c.chosen != nullptr) {
+      mgr.SetInstallPath(c.chosen);
+    } else {
+      const std::wstring recorded = L"C:\\Old Place\\";
+      ASSERT_EQ(SHSetValueW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Corvexa",
+                            L"InstallPath", REG_SZ, recorded.c_str(), DWORD((recorded.size() + 1) * sizeof(WCHAR))),
+                ERROR_SUCCESS);
+    }
+
+    EXPECT_EQ(window.RunInstall(mgr).size(), 4u + 293u + 5u);
+
+    EXPECT_EQ(std::filesystem::exists(folder / "thesis.txt"), !c.wholeFolderGoes);
+    EXPECT_EQ(std::filesystem::exists(folder / "Photos/a.jpg"), !c.wholeFolderGoes);
+    EXPECT_FALSE(std::filesystem::exists(folder / "2.24.0.1"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "2.25.0.337/stale.dat"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "2.25.0.337/Corvexa.exe"));
+    std::ifstream launch(folder / "Launch.exe");
+    std::string content((std::istreambuf_iterator<char>(launch)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(content.rfind("MZ stand-in for", 0), 0u);
+  }
+}

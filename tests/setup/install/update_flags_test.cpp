@@ -85,3 +85,21 @@ TEST(UpdateFlags, NeverDeletesTheNewClientOrAnythingOutsideTheInstallFolder) {
     EXPECT_EQ(ReadFlag(L"CorvexaOld"), L"2.25.0.337") << previous;
   }
 }
+
+// An old version folder whose path would not fit in 259 characters is not looked for: a
+// log line says so, and the flags still rotate.
+TEST(UpdateFlags, OverlongOldVersionFolderIsLoggedAndSkipped) {
+  InstallMachine machine;
+  InstallFolders folders(machine);
+  const std::wstring previous(250, L'o');
+  WriteFlags(L"2.24.0.1", previous.c_str());
+
+  COXInstallMgr mgr;
+  mgr.SetInstallPath(L"C:\\Apps");
+  mgr.ShiftUpdateFlags();
+
+  EXPECT_TRUE(machine.WaitForLogLine("ShiftUpdateFlags: old version folder path too long"));
+  EXPECT_TRUE(folders.Has("Corvexa/2.24.0.1"));
+  EXPECT_EQ(ReadFlag(L"CorvexaOld"), L"2.24.0.1");
+  EXPECT_EQ(ReadFlag(L"CorvexaNew"), L"2.25.0.337");
+}

@@ -86,6 +86,35 @@ TEST_F(FolderHelpersTest, DeleteFolderModes) {
   }
 }
 
+// A folder that is itself a link (a user may swap a data folder for one) goes as a link in
+// the modes that remove folders and stays in mode 1; its target is never emptied.
+TEST_F(FolderHelpersTest, DeleteFolderOnALinkLeavesItsTarget) {
+  struct Case {
+    int mode;
+    LPCWSTR path;
+    bool result, linkStays;
+  };
+  const Case cases[] = {
+      {DeleteAll, L"C:\\link", true, false},
+      {DeleteAll, L"C:\\link\\", true, false},
+      {DeleteFilesOnly, L"C:\\link", true, true},
+      {DeleteFoldersOnly, L"C:\\link\\", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode));
+    fs::remove_all(Host("outside"));
+    fs::remove(Host("link"));
+    MakeFile("outside/keep.txt", L"C:\\outside\\keep.txt", false);
+    fs::create_directories(Host("outside/empty"));
+    fs::create_directory_symlink(Host("outside"), Host("link"));
+
+    EXPECT_EQ(DeleteFolder(c.path, c.mode), c.result);
+    EXPECT_EQ(fs::is_symlink(Host("link")), c.linkStays);
+    EXPECT_TRUE(fs::exists(Host("outside/keep.txt")));
+    EXPECT_TRUE(fs::is_directory(Host("outside/empty")));
+  }
+}
+
 TEST_F(FolderHelpersTest, DeleteFolderRefusesOddLengths) {
   MakeTree();
   const std::wstring tooLong = L"C:\\x\\" + std::wstring(256, L'n');

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "support/message_thread.h"
 #include "win32/api.h"
@@ -180,6 +181,45 @@ TEST(MessageThread, StopFromTheWorkerEndsItAtTheNextFetch) {
   // The object starts again after that.
   ASSERT_EQ(thread.Start(nullptr, nullptr), S_OK);
   EXPECT_EQ(thread.Stop(), 0);
+}
+
+// Producers on other threads post and call while the owner stops and restarts the worker,
+// as the log's writers do during its restart: each sees a live worker (handle and id of
+// the same worker) or none, never a closed handle, and no call is left waiting.
+TEST(MessageThread, ProducersDuringStopAndRestartSeeALiveWorkerOrNone) {
+  CountingMessageThread thread;
+  ASSERT_EQ(thread.Start(nullptr, nullptr), S_OK);
+  std::atomic<bool> done{false};
+  std::atomic<int> closedHandles{0};
+  std::atomic<int> answered{0};
+  std::vector<std::thread> producers;
+  for (int i = 0; i < 3; ++i) {
+    producers.emplace_back([&, i] {
+      while (!done) {
+        SetLastError(ERROR_SUCCESS);
+        LRESULT result = 0;
+        if (i == 0 && thread.CallOnThread(CountingMessageThread::kAdd, 1, 2, &result) && result == 3) ++answered;
+        if (i != 0 && !thread.PostToThread(CountingMessageThread::kPing, 0, 0) &&
+            GetLastError() == ERROR_INVALID_HANDLE) {
+          ++closedHandles;
+        }
+        // Not faster than the worker reads: a full queue would refuse the stop's WM_QUIT.
+        if (i != 0) Sleep(1);
+      }
+    });
+  }
+  for (int round = 0; round < 300; ++round) {
+    EXPECT_EQ(thread.Stop(), 0);
+    ASSERT_EQ(thread.Start(nullptr, nullptr), S_OK);
+  }
+  LRESULT result = 0;
+  EXPECT_TRUE(thread.CallOnThread(CountingMessageThread::kAdd, 1, 2, &result));
+  for (int i = 0; i < 1000 && answered == 0; ++i) Sleep(10);  // calls to the last worker are answered
+  done = true;
+  for (std::thread& producer : producers) producer.join();
+  EXPECT_EQ(thread.Stop(), 0);
+  EXPECT_EQ(closedHandles.load(), 0);
+  EXPECT_GT(answered.load(), 0);
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 #include <netfw.h>
 #include <aclapi.h>
 #include <process.h>
+// Bounded formatting (StringCchPrintfW ...); the older unbounded calls stay usable.
+#define STRSAFE_NO_DEPRECATE
+#include <strsafe.h>
 #else
 #include "win32/types.h"
 #include "win32/errors.h"

@@ -32,7 +32,12 @@ LONG DeliverData(const std::string& data, LPBYTE out, LPDWORD size) {
   DWORD room = *size;
   *size = static_cast<DWORD>(data.size());
   if (!out) return ERROR_SUCCESS;
-  if (room < data.size()) return ERROR_MORE_DATA;
+  if (room < data.size()) {
+    // Windows leaves the buffer's content undefined then. It gets the part that fits (no
+    // terminator), so a caller that ignores the result reads a cut value, as it can on Windows.
+    std::memcpy(out, data.data(), room);
+    return ERROR_MORE_DATA;
+  }
   std::memcpy(out, data.data(), data.size());
   return ERROR_SUCCESS;
 }

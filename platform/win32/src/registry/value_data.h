@@ -12,7 +12,8 @@ namespace winlayer {
 bool IsStringType(DWORD type);
 std::string StoredFromCaller(DWORD type, const BYTE* data, DWORD size);
 std::string CallerFromStored(DWORD type, const std::string& stored);
-// Copies caller-form data with RegQueryValueExW's rules (ERROR_MORE_DATA, size reporting).
+// Copies caller-form data with RegQueryValueExW's rules (size reporting; ERROR_MORE_DATA,
+// with the part that fits in the buffer).
 LONG DeliverData(const std::string& data, LPBYTE out, LPDWORD size);
 
 }  // namespace winlayer

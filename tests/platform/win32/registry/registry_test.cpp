@@ -43,6 +43,8 @@ TEST(Registry, SetGetAndDeleteWithShellHelpers) {
   size = sizeof(small);
   EXPECT_EQ(SHGetValueW(HKEY_LOCAL_MACHINE, key, L"InstallPath", &type, small, &size), ERROR_MORE_DATA);
   EXPECT_EQ(size, (path.size() + 1) * sizeof(WCHAR));
+  // The buffer's content is undefined then; it holds the part that fitted, unterminated.
+  EXPECT_EQ(std::wstring(small, 4), path.substr(0, 4));
   LSTATUS status;
   ReadString(HKEY_LOCAL_MACHINE, key, L"Missing", &status);
   EXPECT_EQ(status, ERROR_FILE_NOT_FOUND);
