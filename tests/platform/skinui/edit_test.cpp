@@ -11,7 +11,7 @@ const char kSkin[] = R"(<window size="300,60" min-size="200,40" transparent="tru
   <button name="button" at="220,10" size="60,30"/>
 </container></window>)";
 
-constexpr UINT kLeft = 0x25, kRight = 0x27, kHome = 0x24, kEnd = 0x23, kDelete = 0x2E, kShift = 0x10;
+constexpr UINT kLeft = 0x25, kHome = 0x24, kEnd = 0x23, kDelete = 0x2E, kShift = 0x10;
 
 class Edit : public testing::Test {
  protected:

@@ -15,8 +15,24 @@ namespace {
 constexpr const char* kFallbackFamily = "WenQuanYi Micro Hei";
 constexpr const char* kFallbackPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
+// fontconfig's configuration, loaded on the first lookup and released when the process ends.
+class FontConfigLibrary {
+ public:
+  FontConfigLibrary() : ready_(FcInit() != FcFalse) {}
+  FontConfigLibrary(const FontConfigLibrary&) = delete;
+  FontConfigLibrary& operator=(const FontConfigLibrary&) = delete;
+  ~FontConfigLibrary() {
+    if (ready_) FcFini();
+  }
+  bool ready() const { return ready_; }
+
+ private:
+  bool ready_;
+};
+
 std::optional<FontLocation> ListFamily(const std::string& family) {
-  if (!FcInit()) return std::nullopt;
+  static const FontConfigLibrary library;
+  if (!library.ready()) return std::nullopt;
   std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcPatternCreate(), FcPatternDestroy);
   FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> objects(

@@ -31,8 +31,10 @@ std::optional<Bytes> ReadSidFile(const fs::path& file) {
 Bytes CreateSidFile(const fs::path& file) {
   std::random_device random;
   Bytes sid = MakeSid(5, {SECURITY_NT_NON_UNIQUE, random(), random(), random()});
+  // Appended piece by piece: GCC 12 at -O3 misreads "." + std::string as an overlapping copy.
   fs::path temp = file;
-  temp += "." + std::to_string(getpid());
+  temp += ".";
+  temp += std::to_string(getpid());
   std::ofstream(temp) << ToUtf8(SidToString(sid.data())) << "\n";
   if (link(temp.c_str(), file.c_str()) != 0) {
     if (auto existing = ReadSidFile(file)) sid = *existing;

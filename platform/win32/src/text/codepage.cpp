@@ -32,16 +32,36 @@ UINT OemCodePageOf(UINT ansi) {
   }
 }
 
+// The descriptors one thread has opened, closed when the thread ends.
+class ThreadConverters {
+ public:
+  ThreadConverters() = default;
+  ThreadConverters(const ThreadConverters&) = delete;
+  ThreadConverters& operator=(const ThreadConverters&) = delete;
+  ~ThreadConverters() {
+    for (auto& [key, cd] : converters_) {
+      if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+    }
+  }
+
+  iconv_t Get(UINT codePage, bool toWide) {
+    auto key = std::make_pair(codePage, toWide);
+    auto it = converters_.find(key);
+    if (it != converters_.end()) return it->second;
+    std::string name = IconvName(codePage);
+    iconv_t cd = toWide ? iconv_open("UTF-32LE", name.c_str()) : iconv_open(name.c_str(), "UTF-32LE");
+    converters_.emplace(key, cd);
+    return cd;
+  }
+
+ private:
+  std::map<std::pair<UINT, bool>, iconv_t> converters_;
+};
+
 // One iconv descriptor per thread and direction, opened on first use.
 iconv_t Converter(UINT codePage, bool toWide) {
-  thread_local std::map<std::pair<UINT, bool>, iconv_t> converters;
-  auto key = std::make_pair(codePage, toWide);
-  auto it = converters.find(key);
-  if (it != converters.end()) return it->second;
-  std::string name = IconvName(codePage);
-  iconv_t cd = toWide ? iconv_open("UTF-32LE", name.c_str()) : iconv_open(name.c_str(), "UTF-32LE");
-  converters[key] = cd;
-  return cd;
+  thread_local ThreadConverters converters;
+  return converters.Get(codePage, toWide);
 }
 
 }  // namespace

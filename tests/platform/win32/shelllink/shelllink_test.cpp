@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <string>
+#include <string_view>
 
 #include "core/paths.h"
 #include "core/unicode.h"
@@ -102,12 +102,16 @@ std::map<std::string, std::string> LnkInfo(const fs::path& file) {
   EXPECT_NE(pipe, nullptr) << "lnkinfo (package liblnk-utils) is needed";
   if (!pipe) return fields;
   char line[4096];
-  std::regex field("^\\t([^\\t]+?)\\t+: (.*)$");
   while (fgets(line, sizeof line, pipe)) {
-    std::string text(line);
-    if (!text.empty() && text.back() == '\n') text.pop_back();
-    std::smatch match;
-    if (std::regex_match(text, match, field) && !fields.count(match[1])) fields[match[1]] = match[2];
+    std::string_view text(line);
+    if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+    // A field line: a tab, the key, one or more tabs, ": ", the value.
+    if (text.size() < 2 || text[0] != '\t' || text[1] == '\t') continue;
+    size_t keyEnd = text.find('\t', 1);
+    size_t valueStart = text.find_first_not_of('\t', keyEnd);
+    if (keyEnd == std::string_view::npos || valueStart == std::string_view::npos) continue;
+    if (text.substr(valueStart, 2) != ": ") continue;
+    fields.emplace(text.substr(1, keyEnd - 1), text.substr(valueStart + 2));
   }
   EXPECT_EQ(pclose(pipe), 0);
   return fields;
