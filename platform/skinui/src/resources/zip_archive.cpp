@@ -93,6 +93,12 @@ const ZipArchive::Entry* ZipArchive::Find(std::string_view name) const {
   return it == entries_.end() ? nullptr : &*it;
 }
 
+std::vector<std::string> ZipArchive::Names() const {
+  std::vector<std::string> names;
+  for (const Entry& e : entries_) names.push_back(e.name);
+  return names;
+}
+
 std::optional<std::span<const uint8_t>> ZipArchive::PackedData(const Entry& e) const {
   size_t at = e.localOffset;
   if (at + kLocalHeaderSize > bytes_.size() || Le32(bytes_, at) != kLocalHeaderSig) return std::nullopt;

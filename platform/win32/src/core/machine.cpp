@@ -120,13 +120,18 @@ void ApplyDrive(Machine& m, const std::string& key, const std::string& value) {
     else
       drive.type = DriveType(parts[i]);
   }
+  m.drives.push_back(drive);
+}
+
+// Creates the folders of the fixed and removable drives.
+void PrepareDrives(Machine& m) {
   std::error_code ec;
-  if (drive.type == DRIVE_FIXED || drive.type == DRIVE_REMOVABLE) {
+  for (const Drive& drive : m.drives) {
+    if (drive.type != DRIVE_FIXED && drive.type != DRIVE_REMOVABLE) continue;
     fs::create_directories(drive.host, ec);
     // A system drive without the Windows folders (new, or made empty by hand) gets them.
     if (drive.letter == L'C' && !fs::exists(drive.host / "Windows", ec)) m.newSystemDrive = true;
   }
-  m.drives.push_back(drive);
 }
 
 void Apply(Machine& m, const std::string& section, const std::string& key, const std::string& value) {
@@ -147,13 +152,30 @@ void Apply(Machine& m, const std::string& section, const std::string& key, const
 }
 
 Machine Load() {
+  const fs::path root = RootFolder();
+  CreateDefaults(root);
+  std::ifstream in(root / "machine.ini");
+  std::stringstream text;
+  text << in.rdbuf();
+  Machine m = ParseMachineIni(text.str(), root);
+  PrepareDrives(m);
+  if (m.newSystemDrive) CreateSystemDriveSkeleton(m);
+  return m;
+}
+
+std::mutex g_lock;
+Machine* g_machine = nullptr;
+const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
+
+}  // namespace
+
+Machine ParseMachineIni(const std::string& text, const std::filesystem::path& root) {
   Machine m;
-  m.root = RootFolder();
-  CreateDefaults(m.root);
+  m.root = root;
   m.userName = FromUtf8(HostUser());
   m.utcOffsetMinutes = HostUtcOffsetMinutes();
   bool codePageSet = false, drivesSet = false;
-  std::ifstream in(m.root / "machine.ini");
+  std::istringstream in(text);
   std::string line, section;
   while (std::getline(in, line)) {
     line = Trim(line);
@@ -184,15 +206,8 @@ Machine Load() {
     ApplyDrive(m, "C", "drive_c,fixed");
     ApplyDrive(m, "Z", "/,remote");
   }
-  if (m.newSystemDrive) CreateSystemDriveSkeleton(m);
   return m;
 }
-
-std::mutex g_lock;
-Machine* g_machine = nullptr;
-const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
-
-}  // namespace
 
 std::filesystem::path DefaultMachineRoot() {
   const char* home = std::getenv("HOME");
