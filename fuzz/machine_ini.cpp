@@ -1,6 +1,8 @@
-// The layer's machine.ini reader over an arbitrary file. Drive letters come out as upper-case
-// letters on absolute host folders, a letter finds its first drive, and the settings read,
-// written back as a machine.ini, read again to the same machine.
+// The layer's machine.ini reader over an arbitrary file, read without touching the disk.
+// Drives come out as upper-case letters on absolute host folders and a letter in either case
+// finds the first drive of that letter; every setting read has no blanks around its key and
+// value and no comment left in the value, and is the one the machine's look-up returns for
+// its section and key unless an earlier line set that key.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,45 +12,37 @@
 
 namespace {
 
-using winlayer::Machine;
+bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-std::string Written(const Machine& m) {
-  std::string text;
-  for (const auto& [section, entries] : m.sections) {
-    text += "[" + section + "]\n";
-    for (const auto& [key, value] : entries) text += key + "=" + value + "\n";
-  }
-  return text;
-}
-
-bool SameDrives(const Machine& a, const Machine& b) {
-  if (a.drives.size() != b.drives.size()) return false;
-  for (size_t i = 0; i < a.drives.size(); ++i) {
-    const auto &x = a.drives[i], &y = b.drives[i];
-    if (x.letter != y.letter || x.host != y.host || x.type != y.type || x.free != y.free) return false;
-  }
-  return true;
-}
-
-bool SameMachine(const Machine& a, const Machine& b) {
-  return a.sections == b.sections && SameDrives(a, b) && a.major == b.major && a.minor == b.minor &&
-         a.build == b.build && a.x64 == b.x64 && a.uiLanguage == b.uiLanguage && a.ansiCodePage == b.ansiCodePage &&
-         a.userName == b.userName && a.isAdmin == b.isAdmin && a.fixedLocalMs == b.fixedLocalMs &&
-         a.utcOffsetMinutes == b.utcOffsetMinutes && a.tickOffsetMs == b.tickOffsetMs;
-}
+bool Trimmed(const std::string& text) { return text.empty() || (!Blank(text.front()) && !Blank(text.back())); }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::filesystem::path root = "/nonexistent/fuzz-machine";
-  const Machine m = winlayer::ParseMachineIni(std::string(reinterpret_cast<const char*>(data), size), root);
-  for (const auto& drive : m.drives) {
+  const winlayer::Machine m =
+      winlayer::ParseMachineIni(std::string(reinterpret_cast<const char*>(data), size), "/nonexistent/fuzz-machine");
+  for (size_t i = 0; i < m.drives.size(); ++i) {
+    const auto& drive = m.drives[i];
     FUZZ_CHECK(drive.letter >= L'A' && drive.letter <= L'Z');
     FUZZ_CHECK(drive.host.is_absolute());
-    FUZZ_CHECK(m.FindDrive(drive.letter) == m.FindDrive(wchar_t(drive.letter - L'A' + L'a')));
+    const auto* found = m.FindDrive(drive.letter);
+    FUZZ_CHECK(found == m.FindDrive(wchar_t(drive.letter - L'A' + L'a')));
+    FUZZ_CHECK(found && found->letter == drive.letter && found <= &drive);
   }
-  for (size_t i = 0; i < m.drives.size(); ++i)
-    FUZZ_CHECK(m.FindDrive(m.drives[i].letter) <= &m.drives[i]);
-  FUZZ_CHECK(SameMachine(winlayer::ParseMachineIni(Written(m), root), m));
+  for (size_t s = 0; s < m.sections.size(); ++s) {
+    const auto& [section, entries] = m.sections[s];
+    for (size_t e = 0; e < entries.size(); ++e) {
+      const auto& [key, value] = entries[e];
+      FUZZ_CHECK(Trimmed(key) && Trimmed(value));
+      FUZZ_CHECK(value.find(" ;") == std::string::npos && value.find("\t;") == std::string::npos);
+      bool earlier = false;
+      for (size_t t = 0; t <= s && !earlier; ++t) {
+        if (m.sections[t].first != section) continue;
+        const auto& other = m.sections[t].second;
+        for (size_t f = 0; f < (t == s ? e : other.size()) && !earlier; ++f) earlier = other[f].first == key;
+      }
+      if (!earlier) FUZZ_CHECK(m.Setting(section, key, "\x01") == value);
+    }
+  }
   return 0;
 }

@@ -49,6 +49,9 @@ struct Machine {
 // disk (loading the machine then creates the drive folders).
 Machine ParseMachineIni(const std::string& text, const std::filesystem::path& root);
 
+// The name of the host's user, the machine's default user name.
+std::string HostUserName();
+
 // The root used when $WINLAYER_ROOT is not set.
 std::filesystem::path DefaultMachineRoot();
 
