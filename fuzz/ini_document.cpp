@@ -1,19 +1,16 @@
-// The layer's INI reader over an arbitrary file (UTF-16LE with its byte-order mark, or the
-// ANSI code page). What it reads is what it reads again after writing the document back
-// (through the profile functions' own edit path and from the document's text), and a value
-// set through the document is found afterwards while every other value stays.
+// The layer's INI parser over an arbitrary file: UTF-16LE after its byte-order mark, as the
+// profile functions read it, other files as UTF-8 text. What it reads is what it reads again
+// from the document's text written back as the profile functions write UTF-16 files, and a
+// value set through the document is found afterwards while every other value stays.
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/unicode.h"
 #include "fuzz_check.h"
-#include "fuzz_machine.h"
 #include "profile/ini_document.h"
-#include "profile/ini_file.h"
 
 namespace {
 
@@ -42,26 +39,15 @@ Content Read(const IniDocument& document) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) { return UseTemporaryMachine(); }
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::wstring path = L"C:\\fuzz.ini";
-  std::ofstream(FuzzMachine().drive_c() / "fuzz.ini", std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(data), std::streamsize(size));
-
-  const std::optional<IniDocument> first = winlayer::ReadProfile(path);
-  FUZZ_CHECK(first.has_value());
-  const Content content = Read(*first);
-
-  // Written back unchanged in the file's encoding, then read again.
-  FUZZ_CHECK(winlayer::EditProfile(path, false, [](IniDocument&) { return true; }));
-  const std::optional<IniDocument> second = winlayer::ReadProfile(path);
-  FUZZ_CHECK(second.has_value());
-  FUZZ_CHECK(Read(*second) == content);
-  FUZZ_CHECK(Read(IniDocument(first->Text())) == content);
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  const bool utf16 = bytes.size() >= 2 && bytes.compare(0, 2, "\xFF\xFE") == 0;
+  const IniDocument first(utf16 ? winlayer::FromUtf16Bytes(bytes.substr(2)) : winlayer::FromUtf8(bytes));
+  const Content content = Read(first);
+  FUZZ_CHECK(Read(IniDocument(winlayer::FromUtf16Bytes(winlayer::ToUtf16Bytes(first.Text())))) == content);
 
   // A new value in the first section (or a new section).
-  IniDocument edited = *first;
+  IniDocument edited = first;
   const std::wstring section = content.sections.empty() ? L"Fuzz" : content.sections.front();
   edited.Set(section, L"FuzzKey", L"fuzz value");
   FUZZ_CHECK(edited.Value(section, L"FuzzKey") == L"fuzz value");

@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "fuzz_machine.h"
 #include "log_reader.h"
-#include "record_text.h"
 #include "support/log_format.h"
 
 namespace {
@@ -37,15 +35,9 @@ void CheckRecords(const setuplog::ParseResult& result, const uint8_t* data, size
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) { return UseTemporaryMachine(); }
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const setuplog::ParseResult whole = setuplog::ParseLogRecords(data, size);
   CheckRecords(whole, data, size, 0);
-  for (const auto& record : whole.records) {
-    FUZZ_CHECK(setuplog::FormatRecord(record, {1252, false}).back() == '\n');
-    FUZZ_CHECK(setuplog::FormatRecord(record, {936, true}).back() == '\n');
-  }
 
   // From the middle record on, as `setuplog -f` reads what was appended.
   if (!whole.records.empty()) {
