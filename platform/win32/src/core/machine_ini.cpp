@@ -45,7 +45,12 @@ std::optional<int64_t> ParseLocalTime(const std::string& text) {
   if (n < 3) n = std::sscanf(text.c_str(), "%d-%d-%dT%d:%d:%d.%d", &y, &mo, &d, &h, &mi, &s, &ms);
   if (n < 3) return std::nullopt;
   using namespace std::chrono;
-  auto days = sys_days(year(y) / month(mo) / day(d)).time_since_epoch();
+  // Only a real date and time of day counts; anything else leaves the clock running free.
+  const year_month_day date = year(y) / month(mo) / day(d);
+  if (y < 1601 || y > 9999 || mo < 1 || d < 1 || !date.ok() || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 ||
+      s > 59 || ms < 0 || ms > 999)
+    return std::nullopt;
+  auto days = sys_days(date).time_since_epoch();
   return duration_cast<milliseconds>(days).count() + ((h * 60 + mi) * 60 + s) * 1000LL + ms;
 }
 
