@@ -1,9 +1,9 @@
 // setuplog's record reader over arbitrary bytes: the records it returns lie back to back
 // from the start, each re-scrambled payload is the bytes of the file, reading stops exactly
 // where it reports damage, and reading from a record boundary gives the same records.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "fuzz_check.h"
@@ -20,7 +20,7 @@ void CheckRecords(const setuplog::ParseResult& result, const uint8_t* data, size
     FUZZ_CHECK(ReadLogHeaderField(header, kLogOffsetSignature) == kLogRecordSignature);
     std::vector<uint8_t> stored = record.payload;
     ScrambleLogPayload(stored.data(), DWORD(stored.size()), record.key);
-    FUZZ_CHECK(std::memcmp(stored.data(), header + kLogRecordHeaderSize, stored.size()) == 0);
+    FUZZ_CHECK(std::equal(stored.begin(), stored.end(), header + kLogRecordHeaderSize));
     at += kLogRecordHeaderSize + record.payload.size();
   }
   FUZZ_CHECK(result.end == at);
