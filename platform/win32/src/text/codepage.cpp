@@ -32,9 +32,17 @@ UINT OemCodePageOf(UINT ansi) {
   }
 }
 
+// The descriptors a thread opened, closed when the thread ends.
+struct Converters : std::map<std::pair<UINT, bool>, iconv_t> {
+  ~Converters() {
+    for (auto& [key, cd] : *this)
+      if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+  }
+};
+
 // One iconv descriptor per thread and direction, opened on first use.
 iconv_t Converter(UINT codePage, bool toWide) {
-  thread_local std::map<std::pair<UINT, bool>, iconv_t> converters;
+  thread_local Converters converters;
   auto key = std::make_pair(codePage, toWide);
   auto it = converters.find(key);
   if (it != converters.end()) return it->second;
