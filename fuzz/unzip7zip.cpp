@@ -3,6 +3,7 @@
 // success only when every entry of the archive (as the LZMA SDK lists it) is there: folders
 // as folders, files with their sizes.
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -30,14 +31,15 @@ TempMachine& Machine() {
 constexpr const wchar_t* kArchive = L"C:\\in\\payload.7z";
 constexpr const wchar_t* kDestination = L"C:\\out";
 
-// Every path below the machine root with its size, the destination left out.
+// Every path below the machine root with its size, the destination and the layer's record
+// of open files ("run") left out.
 std::map<fs::path, uintmax_t> Snapshot() {
   std::map<fs::path, uintmax_t> paths;
-  const fs::path destination = Machine().drive_c() / "out";
+  const fs::path destination = Machine().drive_c() / "out", bookkeeping = Machine().root() / "run";
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(Machine().root(), ec); it != fs::recursive_directory_iterator();
        it.increment(ec)) {
-    if (it->path() == destination) {
+    if (it->path() == destination || it->path() == bookkeeping) {
       it.disable_recursion_pending();
       continue;
     }
@@ -102,7 +104,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const auto before = Snapshot();
   const bool extracted = Unzip7zip(kArchive, kDestination, nullptr);
-  FUZZ_CHECK(Snapshot() == before);
+  const auto after = Snapshot();
+  for (const auto& [path, size] : after)
+    if (!before.count(path) || before.at(path) != size) std::fprintf(stderr, "changed outside: %s\n", path.c_str());
+  FUZZ_CHECK(after == before);
 
   std::map<std::wstring, Entry> entries;
   const bool listed = ListEntries(entries);
