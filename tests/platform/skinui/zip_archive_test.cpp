@@ -76,4 +76,23 @@ TEST_F(ZipArchiveTest, RefusesDamagedArchivesAndEntries) {
   EXPECT_EQ(Text(zip.Read("sub/nested.txt")), "nested");
 }
 
+// A deflated entry that claims far more bytes than its data could unpack to is refused
+// before anything of that size is set aside.
+TEST_F(ZipArchiveTest, RefusesAnEntryClaimingMoreThanItsDataCanHold) {
+  std::vector<uint8_t> bytes = Pack("Deflate");
+  const std::string name = "Skin.xml";
+  const uint8_t signature[] = {'P', 'K', 1, 2};
+  auto at = bytes.begin();
+  while ((at = std::search(at, bytes.end(), std::begin(signature), std::end(signature))) != bytes.end() &&
+         !std::equal(name.begin(), name.end(), at + 46))
+    ++at;
+  ASSERT_NE(at, bytes.end());
+  const uint8_t claimed[] = {0x00, 0x00, 0x00, 0xF0};  // 3.75 GiB, little-endian, at offset 24
+  std::copy(std::begin(claimed), std::end(claimed), at + 24);
+  skinui::ZipArchive zip;
+  ASSERT_TRUE(zip.Open(bytes));
+  EXPECT_FALSE(zip.Read("Skin.xml"));
+  EXPECT_EQ(Text(zip.Read("sub/nested.txt")), "nested");
+}
+
 }  // namespace

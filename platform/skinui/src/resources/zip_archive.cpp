@@ -38,8 +38,12 @@ std::optional<size_t> FindEndOfDirectory(std::span<const uint8_t> b) {
   return std::nullopt;
 }
 
+// Deflate expands at most 1032 to 1; a size beyond that is a lie of a damaged directory.
+constexpr uint64_t kMaxDeflateRatio = 1032;
+
 std::optional<std::vector<uint8_t>> Inflate(std::span<const uint8_t> packed, uint32_t size) {
-  std::vector<uint8_t> out(size + 1);  // one spare byte so an empty entry still has room
+  if (size > packed.size() * kMaxDeflateRatio) return std::nullopt;
+  std::vector<uint8_t> out(size_t(size) + 1);  // one spare byte so an empty entry still has room
   z_stream z{};
   if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return std::nullopt;
   z.next_in = const_cast<Bytef*>(packed.data());
@@ -91,6 +95,12 @@ const ZipArchive::Entry* ZipArchive::Find(std::string_view name) const {
   std::string wanted = NormalName(name);
   auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return NormalName(e.name) == wanted; });
   return it == entries_.end() ? nullptr : &*it;
+}
+
+std::vector<std::string> ZipArchive::Names() const {
+  std::vector<std::string> names;
+  for (const Entry& e : entries_) names.push_back(e.name);
+  return names;
 }
 
 std::optional<std::span<const uint8_t>> ZipArchive::PackedData(const Entry& e) const {

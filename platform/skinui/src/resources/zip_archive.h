@@ -20,6 +20,8 @@ class ZipArchive {
   // The unpacked bytes of an entry (names compare case-insensitively, "/" or "\" alike);
   // nullopt when missing, encrypted, of another method, or failing its CRC.
   std::optional<std::vector<uint8_t>> Read(std::string_view name) const;
+  // The entry names as the directory spells them, in directory order.
+  std::vector<std::string> Names() const;
 
  private:
   struct Entry {

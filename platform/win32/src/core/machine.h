@@ -45,6 +45,13 @@ struct Machine {
   std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> sections;
 };
 
+// The machine described by the text of a machine.ini at `root`, read without touching the
+// disk (loading the machine then creates the drive folders).
+Machine ParseMachineIni(const std::string& text, const std::filesystem::path& root);
+
+// The name of the host's user, the machine's default user name.
+std::string HostUserName();
+
 // The root used when $WINLAYER_ROOT is not set.
 std::filesystem::path DefaultMachineRoot();
 

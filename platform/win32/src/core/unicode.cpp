@@ -62,7 +62,10 @@ std::wstring FromUtf8(std::string_view text) {
       }
       c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
     }
-    if (!ok) {
+    // Overlong forms, surrogates and values beyond U+10FFFF are no characters: like a broken
+    // sequence they become U+FFFD, so that every character read survives UTF-16.
+    static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+    if (!ok || c < kSmallest[extra] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
       out += L'\xFFFD';
       ++i;
       continue;

@@ -193,10 +193,12 @@ RegKey ParseHive(const std::string& text, const std::wstring& rootName) {
       } else if (path.size() > prefix.size() && EqualNoCase(path.substr(0, prefix.size()), prefix)) {
         current = &root;
         std::wstring rest = path.substr(prefix.size());
+        // Empty parts name no key, as in the registry functions' paths: a key of an empty
+        // name would be its parent's own path, and a walk down the tree would never end.
         for (size_t start = 0; start <= rest.size();) {
           size_t end = rest.find(L'\\', start);
           if (end == std::wstring::npos) end = rest.size();
-          current = &current->ChildOrNew(rest.substr(start, end - start));
+          if (end > start) current = &current->ChildOrNew(rest.substr(start, end - start));
           start = end + 1;
         }
       }

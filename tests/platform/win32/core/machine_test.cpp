@@ -41,6 +41,18 @@ TEST(Machine, ClockOverrideFixesLocalTimeAndTickOffset) {
   EXPECT_GE(winlayer::TickCount64(), 2147483648ULL);
 }
 
+// A LocalTime that is no date and time of day (hours past 23, day 31 of February, numbers
+// beyond any range) is ignored: the clock keeps running from the host's time.
+TEST(Machine, AnImpossibleLocalTimeLeavesTheClockFree) {
+  for (const char* text : {"2024-01-05 99999999:00:00", "2024-02-31 10:00:00", "2024-01-05 10:61:00",
+                           "99999-01-05 10:00:00", "2024-13-05", "2024-01-05 10:00:00.5000"}) {
+    const winlayer::Machine m = winlayer::ParseMachineIni(std::string("[Clock]\nLocalTime=") + text + "\n", "/m");
+    EXPECT_FALSE(m.fixedLocalMs) << text;
+  }
+  EXPECT_EQ(winlayer::ParseMachineIni("[Clock]\nLocalTime=2024-01-05 23:30:00.250\n", "/m").fixedLocalMs,
+            1704497400250LL);
+}
+
 TEST(Machine, APartialMachineIniKeepsTheDefaultDrives) {
   TempMachine machine("[System]\nUILanguage=1033\n");
   const auto& m = winlayer::CurrentMachine();

@@ -62,6 +62,24 @@ TEST(WinlayerRegTool, AddQueryAndDeleteInTheProgramsView) {
   EXPECT_EQ(Tool("reg query " + key).status, 1);
 }
 
+// A hive edited by hand may name a key with empty parts (two backslashes in a row, one at
+// the end); they count for nothing, as in the registry functions, so a recursive query ends.
+TEST(WinlayerRegTool, RecursiveQueryOfAHiveWithEmptyKeyNamePartsEnds) {
+  TempMachine machine;
+  std::filesystem::create_directories(machine.root() / "registry");
+  std::ofstream(machine.root() / "registry" / "HKCU.reg")
+      << "Windows Registry Editor Version 5.00\n\n"
+         "[HKEY_CURRENT_USER\\Software\\Hand\\\\Made]\n\"Name\"=\"first\"\n\n"
+         "[HKEY_CURRENT_USER\\Software\\Hand\\]\n\"Top\"=dword:00000007\n";
+
+  ToolRun all = Tool("reg query 'HKCU\\Software\\Hand' /s");
+  EXPECT_EQ(all.status, 0);
+  EXPECT_NE(all.out.find("Top    REG_DWORD    0x7"), std::string::npos) << all.out;
+  EXPECT_NE(all.out.find("HKEY_CURRENT_USER\\Software\\Hand\\Made\n    Name    REG_SZ    first"), std::string::npos)
+      << all.out;
+  EXPECT_EQ(Tool("reg query 'HKCU\\Software\\Hand\\Made' /v Name").status, 0);
+}
+
 TEST(WinlayerPathTool, MapsWindowsPathsToHostPathsAndBack) {
   TempMachine machine;
   ToolRun host = Tool("path 'c:\\USERS'");
