@@ -1,26 +1,17 @@
 // Stand-in for the installed client's "Launch.exe": records its arguments in "Launch.args"
 // beside itself, then starts "Corvexa.exe" of the version folder with the same arguments
 // and returns without waiting for it.
-#include <spawn.h>
-
 #include <cstdio>
-#include <vector>
 
 #include "record.h"
-
-extern char** environ;
+#include "start_program.h"
 
 int main(int argc, char** argv) {
   RecordArguments("Launch.args", argc, argv);
 
-  const std::string client = (SelfFolder() / CLIENT_VERSION_FOLDER / "Corvexa.exe").string();
-  std::vector<char*> args{const_cast<char*>(client.c_str())};
-  for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
-  args.push_back(nullptr);
-
-  pid_t pid = 0;
-  if (posix_spawn(&pid, client.c_str(), nullptr, nullptr, args.data(), environ) != 0) {
-    std::fprintf(stderr, "Launch.exe: cannot start %s\n", client.c_str());
+  const std::filesystem::path client = SelfFolder() / CLIENT_VERSION_FOLDER / "Corvexa.exe";
+  if (!StartProgram(client, std::vector<std::string>(argv + 1, argv + argc))) {
+    std::fprintf(stderr, "Launch.exe: cannot start %s\n", client.string().c_str());
     return 1;
   }
   return 0;
