@@ -10,7 +10,7 @@ from pe_file import PeFile
 
 TYPE_NUMBERS = {"RCDATA": 10, "MANIFEST": 24, "HTML": 23, "VERSION": 16, "BITMAP": 2, "GROUP_ICON": 14}
 TOOL_CHAIN_DLLS = ("libstdc++", "libgcc", "libwinpthread", "zlib1", "libpugixml")
-NEEDED_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "shell32.dll", "ole32.dll",
+NEEDED_DLLS = {"kernel32.dll", "user32.dll", "advapi32.dll", "shell32.dll", "ole32.dll",
                "oleaut32.dll", "shlwapi.dll"}
 
 

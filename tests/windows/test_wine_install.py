@@ -89,7 +89,8 @@ class WineInstall(unittest.TestCase):
 
     def test_registry_values_agree_in_the_32_bit_view(self):
         # The layer's programs see the 32-bit view; Wine's reg tool sees the native one, where
-        # the 32-bit view lies below WOW6432Node.
+        # the 32-bit view lies below WOW6432Node. Wine keeps the 32-bit view's Classes there
+        # too (Windows 7 and later share HKLM\Software\Classes between the views).
         wine_values = self.registry(
             lambda key: wine.reg_values(key.replace("HKLM\\Software\\", "HKLM\\Software\\Wow6432Node\\", 1)),
             "HKLM\\", self.wine_install)
