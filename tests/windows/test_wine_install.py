@@ -26,6 +26,7 @@ URL_CLASS = "Software\\Classes\\Corvexa"
 URL_KEYS = ("", "\\DefaultIcon", "\\shell", "\\shell\\open", "\\shell\\open\\command")
 COMMON_DESKTOP = "C:\\Users\\Public\\Desktop"
 START_MENU = "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Corvexa"
+UAC_KEY = "HKLM\\" + CURRENT_VERSION + "\\Policies\\System"
 MUTEX = "Corvexa{5A1C9E27-0D4B-4F62-9B13-7E58C2A4D0F6}"
 
 wine = None
@@ -36,6 +37,9 @@ results = {}
 def setUpModule():
     global wine, layer
     wine = WinePrefix()
+    # User Account Control on, as Windows has it (Wine's registry says off).
+    for view in ("/reg:32", "/reg:64"):
+        wine.run("reg", "add", UAC_KEY, "/v", "EnableLUA", "/t", "REG_DWORD", "/d", "1", "/f", view)
     updater = wine.copy_in(WINDOWS / "updater.exe")
     results["wine"] = wine.run(updater, "--timeout", "300", wine.copy_in(WINDOWS / "OXSetup.exe"), check=False)
     layer = Machine(ui_language=1033)
@@ -49,6 +53,11 @@ def tearDownModule():
         layer.close()
 
 
+def wow64(key):
+    """Where Wine's reg tool (native view) finds a key of the 32-bit view."""
+    return key.replace("HKLM\\Software\\", "HKLM\\Software\\Wow6432Node\\", 1)
+
+
 def install_path(values):
     return values.get("InstallPath", "")
 
@@ -59,8 +68,10 @@ def normalized(text, install):
 
 
 class WineInstall(unittest.TestCase):
+    maxDiff = None
+
     def setUp(self):
-        self.wine_install = install_path(wine.reg_values("HKLM\\Software\\Wow6432Node\\" + UNINSTALL))
+        self.wine_install = install_path(wine.reg_values(wow64("HKLM\\" + UNINSTALL)))
         self.layer_install = install_path(layer.reg_values("HKLM\\" + UNINSTALL))
 
     def test_updater_gets_success(self):
@@ -91,9 +102,7 @@ class WineInstall(unittest.TestCase):
         # The layer's programs see the 32-bit view; Wine's reg tool sees the native one, where
         # the 32-bit view lies below WOW6432Node. Wine keeps the 32-bit view's Classes there
         # too (Windows 7 and later share HKLM\Software\Classes between the views).
-        wine_values = self.registry(
-            lambda key: wine.reg_values(key.replace("HKLM\\Software\\", "HKLM\\Software\\Wow6432Node\\", 1)),
-            "HKLM\\", self.wine_install)
+        wine_values = self.registry(lambda key: wine.reg_values(wow64(key)), "HKLM\\", self.wine_install)
         layer_values = self.registry(layer.reg_values, "HKLM\\", self.layer_install)
         self.assertTrue(wine_values["uninstall"], "no uninstall entry under WOW6432Node")
         self.assertEqual(wine_values, layer_values)
@@ -146,18 +155,21 @@ class WineInstall(unittest.TestCase):
         finally:
             holder.stdin.close()
             holder.wait(timeout=120)
+            holder.stdout.close()
         log_count = len(list(wine.host(self.wine_install.split("\\AppData\\", 1)[0] +
                                        "\\AppData\\Roaming\\CorvexaData\\logs").glob("*.log")))
         self.assertEqual(log_count, 1, "the refused start wrote no log")
 
 
-TIME_STAMP = re.compile(r"\d{4}-\d{2}-\d{2}[ T]\d{2}:\d{2}:\d{2}(\.\d+)?")
-
-
 def normalize_log_line(line):
-    """A decoded log line without its time stamp and process, thread and tick numbers."""
-    line = TIME_STAMP.sub("<TIME>", line)
-    return re.sub(r"CorvexaSetup_-?\d+_-?\d+", "CorvexaSetup_<ID>", line)
+    """A decoded log line without its time stamp, thread id, process id and program path,
+    in lower case (Wine spells some folders in lower case, "C:\\users"). The full-width
+    comma after IsUserAnAdmin has no character in the ANSI code page: Wine, as Windows,
+    writes its best fit ",", the layer "?"; that one character is not compared."""
+    line = re.sub(r"(IsUserAnAdmin =\d)[,?]( IsSystemUACEnable)", r"\1<SEP>\2", line)
+    line = re.sub(r"^\[\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3}\]\[\d+\]", "[<TIME>][<THREAD>]", line)
+    line = re.sub(r'^CommandLine:\[("[^"]*"|\S+)', "CommandLine:[<PROGRAM>", line)
+    return re.sub(r"^PID:\[\d+\]", "PID:[<PID>]", line).lower()
 
 
 class WineDepartures(unittest.TestCase):
