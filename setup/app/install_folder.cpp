@@ -34,9 +34,11 @@ std::wstring RecordedInstallPath() {
   return recorded;
 }
 
+// The 32-bit program-files folder, which a 32-bit program on 64-bit Windows gets as its
+// program-files folder: a 64-bit build proposes the same folder.
 std::wstring ProgramFilesFolder() {
   WCHAR folder[MAX_PATH] = {};
-  SHGetSpecialFolderPathW(nullptr, folder, CSIDL_PROGRAM_FILES, TRUE);
+  SHGetSpecialFolderPathW(nullptr, folder, CSIDL_PROGRAM_FILESX86, TRUE);
   std::wstring path = folder;
   if (path.empty() || path.back() != L'\\') path += L'\\';
   return path;

@@ -1,7 +1,12 @@
 #include "support/log_text.h"
 
-// A wchar_t above U+FFFF (possible where wchar_t is 32 bits) takes a surrogate pair.
-static size_t Utf16UnitsOf(wchar_t c) { return static_cast<unsigned long>(c) > 0xFFFF ? 2 : 1; }
+#include <cstdint>
+
+// A wchar_t above U+FFFF (possible only where wchar_t has 32 bits) takes a surrogate pair.
+// Tested through the bits above the lowest 16, which a 16-bit wchar_t never has.
+static bool AboveBmp(wchar_t c) { return (static_cast<uint32_t>(c) >> 16) != 0; }
+
+static size_t Utf16UnitsOf(wchar_t c) { return AboveBmp(c) ? 2 : 1; }
 
 size_t Utf16Length(LPCWSTR text) {
   size_t units = 0;
@@ -30,8 +35,8 @@ std::vector<BYTE> Utf16LeBytes(LPCWSTR text) {
     bytes.push_back(BYTE(unit >> 8));
   };
   for (; *text; ++text) {
-    const unsigned long c = static_cast<unsigned long>(*text);
-    if (c > 0xFFFF) {
+    const uint32_t c = static_cast<uint32_t>(*text);
+    if (AboveBmp(*text)) {
       put(0xD800 + ((c - 0x10000) >> 10));
       put(0xDC00 + ((c - 0x10000) & 0x3FF));
     } else {

@@ -1,5 +1,6 @@
-// Registry values through the shell's registry helpers, in the calling process's view
-// (the setup is a 32-bit program: HKLM\SOFTWARE is the 32-bit view on 64-bit Windows).
+// Registry values through the shell's registry helpers, always in the 32-bit view (the
+// setup ships as a 32-bit program: HKLM\SOFTWARE is the 32-bit view on 64-bit Windows,
+// and a 64-bit build asks for that view).
 #pragma once
 
 #include "win32/api.h"

@@ -1,5 +1,5 @@
 // What the debugger-facing thread name is made of. The type-name lookup depends on the
-// compiler (thread_name_win.cpp, thread_name_host.cpp).
+// compiler (thread_name_msvc.cpp, thread_name_gcc.cpp).
 #pragma once
 
 #include <string>

@@ -3,7 +3,4 @@
 
 #include <filesystem>
 
-inline std::filesystem::path SelfFolder() {
-  std::error_code ec;
-  return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
-}
+std::filesystem::path SelfFolder();

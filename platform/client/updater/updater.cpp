@@ -4,18 +4,14 @@
 //   updater [--timeout SECONDS] SETUP_PROGRAM
 // Prints "success" (exit 0), "failure" (exit 1) or "no answer" (exit 2: the setup program
 // ended, or the time-out passed, without a result message). Default time-out: 600 s.
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "setup_process.h"
 #include "win32/api.h"
-
-extern char** environ;
 
 namespace {
 const wchar_t kWindowTitle[] = L"Corvexa_Update_MainWindow";
@@ -51,12 +47,6 @@ HWND CreateUpdateWindow() {
                          nullptr, windowClass.hInstance, nullptr);
 }
 
-pid_t StartSetup(const std::string& program) {
-  char* args[] = {const_cast<char*>(program.c_str()), const_cast<char*>("/Silentinstall"), nullptr};
-  pid_t pid = 0;
-  return posix_spawn(&pid, program.c_str(), nullptr, nullptr, args, environ) == 0 ? pid : -1;
-}
-
 // Handles what is queued; true once the result message arrived.
 bool TakeAnswer(UINT resultMessage, Answer& answer) {
   MSG msg{};
@@ -70,7 +60,7 @@ bool TakeAnswer(UINT resultMessage, Answer& answer) {
   return false;
 }
 
-Answer WaitForAnswer(UINT resultMessage, pid_t setup, int timeoutSeconds) {
+Answer WaitForAnswer(UINT resultMessage, SetupProcess& setup, int timeoutSeconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
   bool setupRunning = true;
   Answer answer = Answer::kNone;
@@ -78,8 +68,7 @@ Answer WaitForAnswer(UINT resultMessage, pid_t setup, int timeoutSeconds) {
     if (TakeAnswer(resultMessage, answer)) return answer;
     // A setup program that has ended posts nothing more: one last look at the queue.
     if (!setupRunning) return Answer::kNone;
-    int status = 0;
-    if (waitpid(setup, &status, WNOHANG) == setup) setupRunning = false;
+    setupRunning = setup.Running();
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 200, QS_ALLINPUT);
   }
   return Answer::kNone;
@@ -97,13 +86,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "updater: cannot create the update window\n");
     return 2;
   }
-  const pid_t setup = StartSetup(options.setupProgram);
-  if (setup < 0) {
+  const std::unique_ptr<SetupProcess> setup = SetupProcess::Start(options.setupProgram);
+  if (!setup) {
     std::fprintf(stderr, "updater: cannot start %s\n", options.setupProgram.c_str());
     return 2;
   }
 
-  switch (WaitForAnswer(resultMessage, setup, options.timeoutSeconds)) {
+  switch (WaitForAnswer(resultMessage, *setup, options.timeoutSeconds)) {
     case Answer::kSuccess:
       std::puts("success");
       return 0;

@@ -5,7 +5,9 @@
 # where <id> and <TYPE> are numbers or names (RCDATA, MANIFEST, HTML, ICON, BITMAP, VERSION
 # stand for the standard numeric types), <language> is a decimal language id (2052, 1033 ...)
 # and <path> is relative to the list file's folder or absolute (generated files too; the
-# program is rebuilt when one changes). Lines starting with # are comments.
+# program is rebuilt when one changes). Lines starting with # are comments. An ICON line
+# names an .ico file: on Windows it becomes an icon group with its images; here its bytes
+# are kept as they are.
 #
 # Elsewhere than Windows the bytes are placed in the program with the assembler's .incbin
 # (fast for files of hundreds of megabytes) and a table registered at start-up lets
@@ -74,13 +76,21 @@ function(win32_embed_resources target list_file)
     string(APPEND table "    {${type_field}, ${name_field}, ${language}, ${begin}, ${end}},\n")
     math(EXPR primary "${language} % 1024")
     math(EXPR sub "${language} / 1024")
-    string(APPEND rc "LANGUAGE ${primary}, ${sub}\n${id} ${type} \"${path}\"\n")
+    # In the .rc, ICON (an .ico file: the icon group and its images) and RCDATA are
+    # statements; the other standard types are given by number, so the file is taken as is.
+    if(type STREQUAL "ICON" OR type STREQUAL "RCDATA" OR type_number STREQUAL "")
+      set(rc_type ${type})
+    else()
+      set(rc_type ${type_number})
+    endif()
+    string(APPEND rc "LANGUAGE ${primary}, ${sub}\n${id} ${rc_type} \"${path}\"\n")
     math(EXPR index "${index} + 1")
   endforeach()
 
   if(WIN32)
     set(generated ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.rc)
     file(WRITE ${generated}.new "// Generated from ${list_file} by win32_embed_resources.\n${rc}")
+    set_source_files_properties(${generated} PROPERTIES OBJECT_DEPENDS "${depends}")
   else()
     set(generated ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
     file(WRITE ${generated}.new

@@ -1,20 +1,7 @@
-// The one header product code includes for Windows APIs. On Windows it is the system's
-// own headers; elsewhere the layer's declarations of the same names.
+// The one header product code includes for Windows APIs: the layer's declarations of the
+// Windows names. The Windows build has its own header of this name (platform/windows).
 #pragma once
 
-#ifdef _WIN32
-#include <windows.h>
-#include <shellapi.h>
-#include <shlobj.h>
-#include <shlwapi.h>
-#include <tlhelp32.h>
-#include <netfw.h>
-#include <aclapi.h>
-#include <process.h>
-// Bounded formatting (StringCchPrintfW ...); the older unbounded calls stay usable.
-#define STRSAFE_NO_DEPRECATE
-#include <strsafe.h>
-#else
 #include "win32/types.h"
 #include "win32/errors.h"
 #include "win32/handles.h"
@@ -37,4 +24,3 @@
 #include "win32/firewall.h"
 #include "win32/security.h"
 #include "win32/memory.h"
-#endif

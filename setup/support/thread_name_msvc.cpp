@@ -1,4 +1,4 @@
-// Windows: the compiler spells type names "class X", and debuggers learn thread names
+// Microsoft's compiler: it spells type names "class X", and debuggers learn thread names
 // from a structured exception raised in the process.
 #include <excpt.h>
 

@@ -1,7 +1,6 @@
-// This host differs from Windows in two ways here: the compiler spells type names in
-// mangled form, and there are no structured exceptions. Debuggers on this host do not
-// listen for the thread-naming exception, so announcing a name is what it is on Windows
-// without a debugger attached: nothing happens. The name stays readable through
+// GCC and Clang, on Windows and on the layer: type names come in mangled form and there
+// are no structured exceptions, so the debugger-facing announcement (an exception raised
+// for a listening debugger) is not made at all. The name stays readable through
 // GetWideThreadName.
 #include <cxxabi.h>
 

@@ -1,0 +1,77 @@
+"""Reads a cross-built OXSetup.exe's headers: processor and PE form, GUI subsystem, only
+system DLLs imported (the tool chain's runtime is linked in), and every resource of the
+build's resource list present with the listed file's bytes.
+    check_program.py i686|x86_64 WINDOWS_BUILD_DIR"""
+import os
+import struct
+import sys
+
+from pe_file import PeFile
+
+TYPE_NUMBERS = {"RCDATA": 10, "MANIFEST": 24, "HTML": 23, "VERSION": 16, "BITMAP": 2, "GROUP_ICON": 14}
+TOOL_CHAIN_DLLS = ("libstdc++", "libgcc", "libwinpthread", "zlib1", "libpugixml")
+NEEDED_DLLS = {"kernel32.dll", "user32.dll", "advapi32.dll", "shell32.dll", "ole32.dll",
+               "oleaut32.dll", "shlwapi.dll"}
+
+
+def listed_resources(list_file):
+    for line in open(list_file, encoding="utf-8"):
+        line = line.strip()
+        if not line or line.startswith("#"):
+            continue
+        ident, kind, language, path = line.split(None, 3)
+        yield (int(ident) if ident.isdigit() else ident.upper()), kind, int(language), path
+
+
+def check(arch, build_dir):
+    problems = []
+    exe = PeFile(os.path.join(build_dir, "bin", "OXSetup.exe"))
+    expected = {"i686": ("i386", False), "x86_64": ("amd64", True)}[arch]
+    if (exe.machine, exe.pe32_plus) != expected:
+        problems.append(f"machine {exe.machine}, PE32+ {exe.pe32_plus}; expected {expected}")
+    if exe.subsystem != 2:
+        problems.append(f"subsystem {exe.subsystem}, not 2 (Windows GUI)")
+
+    dlls = set(exe.imported_dlls())
+    for dll in sorted(dlls):
+        if dll.startswith(TOOL_CHAIN_DLLS):
+            problems.append(f"imports the tool chain's {dll}")
+    if not NEEDED_DLLS <= dlls:
+        problems.append(f"does not import {sorted(NEEDED_DLLS - dlls)}")
+
+    resources = exe.resources()
+    for ident, kind, language, path in listed_resources(os.path.join(build_dir, "setup", "app", "OXSetup.resources")):
+        content = open(path, "rb").read()
+        if kind == "ICON":
+            group = resources.get((14, ident, language))
+            images = struct.unpack_from("<H", content, 4)[0]
+            if group is None or struct.unpack_from("<H", group, 4)[0] != images:
+                problems.append(f"icon group {ident} missing or without the {images} images of {path}")
+            continue
+        key = (TYPE_NUMBERS.get(kind, kind), ident, language)
+        if resources.get(key) != content:
+            problems.append(f"resource {kind} {ident} ({language}) missing or not the bytes of {path}")
+
+    manifest = resources.get((24, 1, 1033), b"").decode("utf-8", "replace")
+    for needed in ('level="requireAdministrator"', "Microsoft.Windows.Common-Controls",
+                   "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}", "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"):
+        if needed not in manifest:
+            problems.append(f"manifest lacks {needed}")
+    version = resources.get((16, 1, 2052), b"")
+    for needed in ("2.25.0.337", "OXSetup.exe", "Corvexa"):
+        if needed.encode("utf-16-le") not in version:
+            problems.append(f"version block lacks {needed}")
+    return problems
+
+
+def main():
+    arch, build_dir = sys.argv[1:3]
+    problems = check(arch, build_dir)
+    for problem in problems:
+        print(f"{arch}: {problem}")
+    print(f"{arch}: {'FAILED' if problems else 'headers as expected'}")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
