@@ -14,6 +14,7 @@
 
 #include "skin_fixture.h"
 #include "temp_machine.h"
+#include "windows/window_capture.h"
 
 namespace {
 
@@ -174,6 +175,34 @@ TEST_F(HostWindow, TurnsQtInputIntoMessages) {
 
   QImage shown = widget->grab().toImage();
   EXPECT_EQ(shown.width(), 320);
+}
+
+// A capture request, posted like input after a click, shows the window as the click left it:
+// the same pixels the paint manager draws.
+TEST_F(HostWindow, CaptureRequestsPictureTheShownWindow) {
+  window_.ShowWindow(true, true);
+  constexpr WPARAM kRequest = 41;
+  ::PostMessageW(hwnd_, WM_LBUTTONDOWN, 0, MAKELPARAM(20, 110));
+  ::PostMessageW(hwnd_, WM_LBUTTONUP, 0, MAKELPARAM(20, 110));
+  ::PostMessageW(hwnd_, WM_CHAR, L'D', 1);
+  ::PostMessageW(hwnd_, winlayer::CaptureMessage(), kRequest, 0);
+  ::PostMessageW(hwnd_, kPing, 0, 0);
+  CPaintManagerUI::MessageLoop();
+  EXPECT_EQ(window_.manager.FindControl(L"edit")->GetText(), L"D");
+
+  QImage captured(QString::fromStdString(winlayer::CaptureFile(kRequest).string()));
+  ASSERT_EQ(captured.size(), QSize(320, 200));
+  std::filesystem::path drawn = machine_.root() / "drawn.png";
+  ASSERT_TRUE(window_.manager.SaveSnapshot(drawn.wstring().c_str()));
+  QImage expected(QString::fromStdString(drawn.string()));
+  EXPECT_EQ(captured.convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32));
+
+  window_.ShowWindow(false);
+  ::PostMessageW(hwnd_, winlayer::CaptureMessage(), kRequest + 1, 0);
+  ::PostMessageW(hwnd_, kPing, 0, 0);
+  CPaintManagerUI::MessageLoop();
+  EXPECT_FALSE(std::filesystem::exists(winlayer::CaptureFile(kRequest + 1)));
+  EXPECT_TRUE(std::filesystem::exists(winlayer::CaptureRefusal(winlayer::CaptureFile(kRequest + 1))));
 }
 
 TEST_F(HostWindow, DragsByPressesTheWindowCallsCaption) {
