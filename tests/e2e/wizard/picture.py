@@ -3,7 +3,9 @@
 Only what the tests and scripts meet is read: 8-bit grey, RGB, palette, grey+alpha and RGBA,
 not interlaced (the toolkit, Qt and ImageMagick write these)."""
 
+import shutil
 import struct
+import subprocess
 import zlib
 
 _CHANNELS = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}
@@ -93,8 +95,20 @@ def _unfilter(data, width, height, bpp):
 
 
 def read(path):
+    """The picture of a PNG file. ImageMagick's `stream` decodes it when installed (the
+    bootstrap installs it); this module's own decoder is the slower fallback."""
     with open(path, "rb") as f:
         data = f.read()
+    if data[:8] == b"\x89PNG\r\n\x1a\n" and shutil.which("stream"):
+        width, height = struct.unpack(">II", data[16:24])
+        raw = subprocess.run(["stream", "-map", "rgba", "-storage-type", "char", str(path), "-"],
+                             capture_output=True, check=True, timeout=120).stdout
+        if len(raw) == 4 * width * height:
+            return Picture(width, height, bytearray(raw))
+    return decode(path, data)
+
+
+def decode(path, data):
     if data[:8] != b"\x89PNG\r\n\x1a\n":
         raise ValueError("%s is not a PNG file" % path)
     at, idat, palette, transparency = 8, b"", b"", b""
