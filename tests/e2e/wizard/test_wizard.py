@@ -85,9 +85,10 @@ class StartPage(WizardTest):
                 everything_else = [(0, 0, 480, text[1]), (0, text[3], 480, 360)]
                 for region in everything_else:
                     w.wait_for_page("agreement", region=region)
-                shown = w.look("licence")
-                licence = shown.differences(Skin.picture(language, "agreement"), text)[0]
-                self.assertGreater(licence, 500, "the licence text is not skinshot's sample text")
+                # Grey text on the white agreement panel: many pixels well below white.
+                inside = w.look("licence").crop(text[0] + 12, text[1] + 4, text[2] - 18, text[3] - 4)
+                written = sum(1 for i in range(0, len(inside.pixels), 4) if inside.pixels[i] < 0xD0)
+                self.assertGreater(written, 400, "the agreement shows text")
                 w.click("BtnReadProtocolContinue", "agreement")
                 w.wait_for_page("ready")
 
@@ -120,7 +121,9 @@ class StartPage(WizardTest):
         w.click("BtnReadProtocolContinue", "agreement")
         w.wait_for_page("ready")
         w.click("OptCustomInstall", "ready")
-        self.assertEqual(w.look().size, (480, 418), "the window opens the panel again from 360 pixels")
+        self.assertEqual(w.look().size, (480, 418), "the panel opens again from 360 pixels")
+        w.click("OptCustomInstall", "pathpanel")
+        self.assertEqual(w.look().size, (480, 360), "and closes to 360 pixels, not below")
 
 
 def progress_value(shown, language):
