@@ -2,9 +2,11 @@
 // language table, single instance, log, rights; then one road: refuse, silent install, or
 // the wizard. Every road returns 0; a silent install reports its outcome to the update
 // program instead.
+#include <new>
 #include <string>
 
 #include "app/lang_message.h"
+#include "app/main_frame.h"
 #include "app/single_instance.h"
 #include "install/install_mgr.h"
 #include "install/product.h"
@@ -16,6 +18,8 @@
 namespace {
 const UINT kSkinZipId = 133;
 const int kLogSizeLimitMiB = 10;
+// The wizard's size at creation; its skin then sizes it to 480 x 360.
+const int kWizardCreateSize = 430;
 
 void OpenSetupLog() {
   WCHAR fileName[MAX_PATH] = {};
@@ -44,9 +48,16 @@ void RunSilentInstall() {
   ExitCleanup();
 }
 
-// The wizard window comes later; until then a start without "/Silentinstall" logs and ends.
+// The wizard runs until it posts WM_QUIT. Its window object is not destroyed: the process
+// ends with the window hidden.
 void RunWizard() {
-  WriteLog(3, L"No wizard window in this build: a start without /Silentinstall ends here");
+  auto* frame = new (std::nothrow) CMainFrame();
+  if (frame != nullptr &&
+      frame->Create(nullptr, L"Corvexa", WS_THICKFRAME, 0, 0, 0, kWizardCreateSize, kWizardCreateSize) != nullptr) {
+    frame->CenterWindow();
+    frame->ShowWindow(true, true);
+    CPaintManagerUI::MessageLoop();
+  }
   ExitCleanup();
 }
 }  // namespace

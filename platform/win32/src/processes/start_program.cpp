@@ -1,10 +1,13 @@
 #include "processes/start_program.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <fstream>
+#include <string_view>
 
 #include "core/machine.h"
 #include "core/unicode.h"
@@ -47,13 +50,26 @@ std::vector<std::string> ReadEnvironmentBlock(const void* block, bool wide) {
   return environment;
 }
 
+// Windows has no execute permission: a program written by another program of the machine
+// (an installer unpacking its payload) starts as it is. A host program or script file
+// without the host's execute bits gets them here; any other file stays refused.
+bool MakeRunnable(const std::filesystem::path& program) {
+  if (access(program.c_str(), X_OK) == 0) return true;
+  char magic[4] = {};
+  std::ifstream(program, std::ios::binary).read(magic, sizeof magic);
+  const bool isProgram = std::string_view(magic, 4) == "\x7f" "ELF" || std::string_view(magic, 2) == "#!";
+  struct stat facts {};
+  if (!isProgram || stat(program.c_str(), &facts) != 0) return false;
+  return chmod(program.c_str(), facts.st_mode | S_IXUSR | S_IXGRP | S_IXOTH) == 0 && access(program.c_str(), X_OK) == 0;
+}
+
 }  // namespace
 
 std::optional<StartedProgram> StartProgram(LPCWSTR applicationName, LPCWSTR commandLine, LPCWSTR folder,
                                            const void* environment, DWORD flags, DWORD* error) {
   auto program = FindProgram(applicationName, commandLine, error);
   if (!program) return std::nullopt;
-  if (access(program->hostPath.c_str(), X_OK) != 0) {
+  if (!MakeRunnable(program->hostPath)) {
     *error = ERROR_BAD_EXE_FORMAT;
     return std::nullopt;
   }

@@ -106,6 +106,17 @@ TEST_F(StartPrograms, Failures) {
   EXPECT_EQ(error, static_cast<DWORD>(ERROR_DIRECTORY));
 }
 
+// An unpacked program has no execute bits on the host; on Windows it runs all the same.
+TEST_F(StartPrograms, ProgramWithoutExecuteBitsRuns) {
+  fs::path unpacked = machine_.drive_c() / "Program Files" / "Corvexa" / "Unpacked.exe";
+  fs::copy_file(PROBE, unpacked);
+  fs::permissions(unpacked, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  DWORD code = 0;
+  Run(L"\"C:\\Program Files\\Corvexa\\Unpacked.exe\" exit 5", nullptr, &code);
+  EXPECT_EQ(code, 5u);
+  EXPECT_EQ(fs::status(unpacked).permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
+}
+
 TEST_F(StartPrograms, SuspendedUntilResumed) {
   fs::path marker = machine_.root() / "started";
   std::wstring line = L"\"C:\\Program Files\\Corvexa\\Launch.exe\" touch " + marker.wstring();
