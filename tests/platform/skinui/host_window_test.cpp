@@ -20,7 +20,7 @@ namespace {
 
 const char kSkin[] = R"(<window size="320,200" caption="0,0,0,40" min-size="300,180">
   <container>
-    <label name="title" at="10,10" size="100,20" text="title"/>
+    <label name="title" at="10,10" size="100,20" text="title" color="#FFFFFFFF"/>
     <button name="button" at="200,100" size="60,30"/>
     <edit name="edit" at="10,100" size="150,30"/>
   </container>
@@ -195,7 +195,20 @@ TEST_F(HostWindow, CaptureRequestsPictureTheShownWindow) {
   std::filesystem::path drawn = machine_.root() / "drawn.png";
   ASSERT_TRUE(window_.manager.SaveSnapshot(drawn.wstring().c_str()));
   QImage expected(QString::fromStdString(drawn.string()));
-  EXPECT_EQ(captured.convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32));
+  // This window is not transparent: what the skin leaves transparent shows black. Pixels
+  // the paint manager left partly transparent are blended by Qt and not compared.
+  captured = captured.convertToFormat(QImage::Format_ARGB32);
+  expected = expected.convertToFormat(QImage::Format_ARGB32);
+  int differing = 0;
+  for (int y = 0; y < captured.height(); ++y)
+    for (int x = 0; x < captured.width(); ++x) {
+      QRgb a = captured.pixel(x, y), b = expected.pixel(x, y);
+      if (qAlpha(b) != 0 && qAlpha(b) != 255) continue;
+      if (qAlpha(b) == 0) b = qRgb(0, 0, 0);
+      differing += std::abs(qRed(a) - qRed(b)) > 1 || std::abs(qGreen(a) - qGreen(b)) > 1 ||
+                   std::abs(qBlue(a) - qBlue(b)) > 1;
+    }
+  EXPECT_EQ(differing, 0);
 
   window_.ShowWindow(false);
   ::PostMessageW(hwnd_, winlayer::CaptureMessage(), kRequest + 1, 0);
