@@ -9,8 +9,8 @@ import tempfile
 import time
 import unittest
 
-from machine import APPDATA, APP_PATH_KEY, COMMON_DESKTOP, START_MENU, UNINSTALL_KEY, MiB, program
-from wizard import UI_LANGUAGE, Machine, Skin, Wizard, stop_machine_processes, window_lines
+from wizard import UI_LANGUAGE, Machine, Skin, Wizard, stop_machine_processes, window_lines  # also finds machine.py
+from machine import APPDATA, APP_PATH_KEY, COMMON_DESKTOP, START_MENU, UNINSTALL_KEY, MiB, program  # noqa: E402
 
 VERSION = "2.25.0.337"
 PROGRAM_FILES = "C:\\Program Files (x86)\\"

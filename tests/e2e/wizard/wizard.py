@@ -145,8 +145,8 @@ class Wizard:
             time.sleep(interval)
 
     # Input.
-    def post(self, message, wparam=0, lparam_=0):
-        self.machine.winlayer("post", TITLE, str(message), str(wparam), str(lparam_))
+    def post(self, message, wparam=0, lparam_=0, check=True):
+        self.machine.winlayer("post", TITLE, str(message), str(wparam), str(lparam_), check=check)
 
     def point(self, control, page):
         left, top, right, bottom = Skin.place(self.language, page, control)
@@ -156,7 +156,7 @@ class Wizard:
         self.post(WM_MOUSEMOVE, 0, lparam(x, y))
         self.post(WM_LBUTTONDOWN, MK_LBUTTON, lparam(x, y))
         self.post(WM_LBUTTONUP, 0, lparam(x, y))
-        self.post(WM_MOUSEMOVE, 0, lparam(*REST))
+        self.post(WM_MOUSEMOVE, 0, lparam(*REST), check=False)  # the click may have ended the wizard
 
     def click(self, control, page="start"):
         """A click in the middle of the control as skinshot places it on that page."""
