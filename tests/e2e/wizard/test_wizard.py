@@ -360,7 +360,7 @@ class FolderDialog(WizardTest):
                 for d in dialogs:
                     if d["kind"] == "messagebox":
                         self.assertEqual((d["caption"], d["text"], d["buttons"]),
-                                         self.COVER[language] + ("YesNo",))
+                                         self.COVER[language] + ("YESNO",))
 
     def test_chosen_folder_is_installed_into(self):
         m = self.machine(drives=["C=drive_c,fixed", "D=drive_d,fixed"])
