@@ -208,7 +208,7 @@ class EarlierInstall(WizardTest):
         w.wait_for_page("pathpanel", region=(0, 0, 480, edit[1]))
         self.assertGreater(w.differences("pathpanel", region=edit)[0], 50, "the edit shows another folder")
         self.accept_and_install(w, "pathpanel")
-        w.wait_for_page("success", timeout=240)
+        self.wait_until_ended(w, 240)
         self.assertEqual(m.reg_values(UNINSTALL_KEY)["InstallPath"], "D:\\Classes\\Corvexa\\")
         self.assertTrue((m.host("D:\\Classes\\Corvexa") / VERSION / "Corvexa.exe").exists())
 
@@ -302,11 +302,10 @@ class FolderRules(WizardTest):
             self.assertEqual(m.reg_values(UNINSTALL_KEY), {})
             self.assertEqual(m.setup_log().count("~~~InstallStep"), 0)
         else:
-            w.wait_for_page("success", timeout=240)
+            self.wait_until_ended(w, 240)  # started from the path panel: its large background stays
             self.assertEqual(self.path_boxes(m), [])
             self.assertEqual(m.reg_values(UNINSTALL_KEY)["InstallPath"], installed_into)
             self.assertTrue((m.host(installed_into) / VERSION / "Corvexa.exe").exists())
-            self.wait_until_ended(w)
 
     def test_refusals(self):
         for typed, drives, message, installed_into in folder_rule_cases():
@@ -372,7 +371,7 @@ class FolderDialog(WizardTest):
         w.click("BtnUISelectPath", "pathpanel")
         w.wait(lambda: m.dialogs(), "the folder dialog")
         w.click("BtnStartInstall", "pathpanel")
-        w.wait_for_page("success", timeout=240)
+        self.wait_until_ended(w, 240)
         self.assertEqual(m.reg_values(UNINSTALL_KEY)["InstallPath"], "D:\\Empty\\Corvexa\\")
 
 
