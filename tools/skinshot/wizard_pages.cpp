@@ -26,10 +26,12 @@ std::wstring Formatted(const wchar_t* key, const std::wstring& value) {
 
 }  // namespace
 
+const wchar_t* SampleAgreement() { return kSampleAgreement; }
+
 const std::vector<Page>& Pages() {
   static const std::vector<Page> pages = {
-      {"start", 360},    {"pathpanel", 360 + kPathPanelGrowth}, {"running", 360}, {"newer", 360},
-      {"agreement", 360}, {"progress", 360},                    {"success", 360}, {"failure", 360},
+      {"start", 360},    {"ready", 360}, {"pathpanel", 360 + kPathPanelGrowth}, {"running", 360}, {"newer", 360},
+      {"agreement", 360}, {"progress", 360},                    {"success", 360}, {"failure", 360}, {"oldsystem", 360},
   };
   return pages;
 }
@@ -73,7 +75,10 @@ void WizardPage::FillTexts(Language language) {
 }
 
 void WizardPage::Show(const std::string& page) {
-  if (page == "pathpanel") {
+  if (page == "ready") {
+    if (auto* option = dynamic_cast<COptionUI*>(manager_.FindControl(L"OptReadProtocol"))) option->Selected(true, false);
+    if (CControlUI* start = manager_.FindControl(L"BtnStartInstall")) start->SetEnabled(true);
+  } else if (page == "pathpanel") {
     if (auto* option = dynamic_cast<COptionUI*>(manager_.FindControl(L"OptCustomInstall"))) option->Selected(true, false);
     SetVisible(L"HorizontalLayoutUIChoosePath", true);
     if (CControlUI* background = manager_.FindControl(L"HLayWindowBG")) background->SetBkImage(L"bg_install_big.png");
@@ -100,14 +105,43 @@ void WizardPage::Show(const std::string& page) {
     if (auto* progress = dynamic_cast<CProgressUI*>(manager_.FindControl(L"ProgressUIInstall"))) progress->SetValue(42);
     if (CControlUI* percent = manager_.FindControl(L"LabelProgress")) percent->SetText(L"42%");
     if (CControlUI* close = manager_.FindControl(L"BtnUIClose")) close->SetEnabled(false);
-  } else if (page == "success" || page == "failure") {
+  } else if (page == "success" || page == "failure" || page == "oldsystem") {
     SetVisible(L"HorizontalLayoutUIBottom", false);
     SetVisible(L"HLayInstallInitUI", false);
     SetVisible(page == "success" ? L"HLayInstallSucc" : L"HLayInstallFailed", true);
     std::wstring reason;
-    CPaintManagerUI::GetLangText(L"#TEXT_TIP_INSTALL_FAILED", reason);
+    CPaintManagerUI::GetLangText(page == "oldsystem" ? L"#TEXT_TIP_VERSION_TOOLOW" : L"#TEXT_TIP_INSTALL_FAILED", reason);
     if (CControlUI* info = manager_.FindControl(L"FailedInfo")) info->SetText(reason.c_str());
+    if (page == "oldsystem") SetVisible(L"BtnFailedRetry", false);
   }
+}
+
+namespace {
+
+const std::vector<const wchar_t*>& ShownControls() {
+  static const std::vector<const wchar_t*> names = {
+      L"BtnUIClose",         L"LabelProgramName",   L"BtnStartInstall",         L"OptReadProtocol",
+      L"BtnProtocol",        L"OptCustomInstall",   L"EditUIPath",              L"BtnUISelectPath",
+      L"BtnVOKInfoContinue", L"BtnVOKInfoCancel",   L"LableVOKRun1",            L"LableVOKHigher1",
+      L"LabelProgress",      L"ProgressUIInstall",  L"SuccessText",             L"FailedText",
+      L"FailedInfo",         L"BtnFailedRetry",     L"BtnReadProtocolContinue", L"EditProtocol",
+  };
+  return names;
+}
+
+}  // namespace
+
+std::vector<ControlPlace> WizardPage::Places() {
+  Manager().FindControl(POINT{0, 0});  // lays the tree out
+  std::vector<ControlPlace> places;
+  for (const wchar_t* name : ShownControls()) {
+    CControlUI* control = manager_.FindControl(name);
+    if (!control) continue;
+    bool shown = true;
+    for (CControlUI* c = control; c && shown; c = c->GetParent()) shown = c->IsVisible();
+    if (shown) places.push_back(ControlPlace{name, control->GetPos()});
+  }
+  return places;
 }
 
 }  // namespace skinshot

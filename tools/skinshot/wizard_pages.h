@@ -13,16 +13,26 @@ namespace skinshot {
 enum class Language { Chinese, English };
 
 struct Page {
-  const char* name;  // start, pathpanel, running, newer, agreement, progress, success, failure
+  // start, ready (agreement ticked), pathpanel, running, newer, agreement, progress, success,
+  // failure, oldsystem (the failure page of a system older than Windows 7)
+  const char* name;
   int height;        // client height of the window on that page
 };
 
 const std::vector<Page>& Pages();
 const char* LanguageCode(Language language);  // "zh_cn", "en_us"
+// The agreement text the agreement page shows.
+const wchar_t* SampleAgreement();
 
 // Registers the skin zip of this program's resources (id 133, type SKINZIP) and chooses
 // the language; false when the zip or the language table is missing.
 bool UseSkin(Language language);
+
+// Where a control a person clicks or reads lies on a page, in client coordinates.
+struct ControlPlace {
+  std::wstring name;
+  RECT rect;
+};
 
 // A window's paint manager holding the wizard's tree with `page` shown.
 class WizardPage {
@@ -32,6 +42,9 @@ class WizardPage {
   bool Built() const { return manager_.GetRoot() != nullptr; }
   // What the skin reader left out (unknown elements or attributes).
   const std::vector<std::wstring>& Problems() const { return problems_; }
+  // The visible controls among those people use (buttons, options, the edit, the labels
+  // that tell the page), laid out as shown.
+  std::vector<ControlPlace> Places();
 
  private:
   void FillTexts(Language language);

@@ -29,16 +29,17 @@ def program(name):
 
 
 class Machine:
-    """A machine root of its own, with machine.ini from the given settings."""
+    """A machine root of its own, with machine.ini from the given settings (`system`: more
+    lines of its [System] section, such as "Version=6.0.6002")."""
 
-    def __init__(self, ui_language=1033, is_admin=True, drives=None):
+    def __init__(self, ui_language=1033, is_admin=True, drives=None, system=()):
         self.root = pathlib.Path(tempfile.mkdtemp(prefix="install-e2e-"))
         # The layer makes the drives' folders itself, and fills a new system drive with the
         # usual Windows folders.
         drives = drives or ["C=drive_c,fixed"]
         (self.root / "machine.ini").write_text(
-            "[System]\nUILanguage=%d\nIsAdmin=%d\nUserName=me\nArchitecture=x64\n[Drives]\n%s\nZ=/,remote\n"
-            % (ui_language, 1 if is_admin else 0, "\n".join(drives)))
+            "[System]\nUILanguage=%d\nIsAdmin=%d\nUserName=me\nArchitecture=x64\n%s[Drives]\n%s\nZ=/,remote\n"
+            % (ui_language, 1 if is_admin else 0, "".join(line + "\n" for line in system), "\n".join(drives)))
         self.env = dict(os.environ, WINLAYER_ROOT=str(self.root), LANG="C.UTF-8")
 
     def close(self):

@@ -14,12 +14,13 @@
 
 #include "skin_fixture.h"
 #include "temp_machine.h"
+#include "windows/window_capture.h"
 
 namespace {
 
 const char kSkin[] = R"(<window size="320,200" caption="0,0,0,40" min-size="300,180">
   <container>
-    <label name="title" at="10,10" size="100,20" text="title"/>
+    <label name="title" at="10,10" size="100,20" text="title" color="#FFFFFFFF"/>
     <button name="button" at="200,100" size="60,30"/>
     <edit name="edit" at="10,100" size="150,30"/>
   </container>
@@ -174,6 +175,47 @@ TEST_F(HostWindow, TurnsQtInputIntoMessages) {
 
   QImage shown = widget->grab().toImage();
   EXPECT_EQ(shown.width(), 320);
+}
+
+// A capture request, posted like input after a click, shows the window as the click left it:
+// the same pixels the paint manager draws.
+TEST_F(HostWindow, CaptureRequestsPictureTheShownWindow) {
+  window_.ShowWindow(true, true);
+  constexpr WPARAM kRequest = 41;
+  ::PostMessageW(hwnd_, WM_LBUTTONDOWN, 0, MAKELPARAM(20, 110));
+  ::PostMessageW(hwnd_, WM_LBUTTONUP, 0, MAKELPARAM(20, 110));
+  ::PostMessageW(hwnd_, WM_CHAR, L'D', 1);
+  ::PostMessageW(hwnd_, winlayer::CaptureMessage(), kRequest, 0);
+  ::PostMessageW(hwnd_, kPing, 0, 0);
+  CPaintManagerUI::MessageLoop();
+  EXPECT_EQ(window_.manager.FindControl(L"edit")->GetText(), L"D");
+
+  QImage captured(QString::fromStdString(winlayer::CaptureFile(kRequest).string()));
+  ASSERT_EQ(captured.size(), QSize(320, 200));
+  std::filesystem::path drawn = machine_.root() / "drawn.png";
+  ASSERT_TRUE(window_.manager.SaveSnapshot(drawn.wstring().c_str()));
+  QImage expected(QString::fromStdString(drawn.string()));
+  // This window is not transparent: what the skin leaves transparent shows black. Pixels
+  // the paint manager left partly transparent are blended by Qt and not compared.
+  captured = captured.convertToFormat(QImage::Format_ARGB32);
+  expected = expected.convertToFormat(QImage::Format_ARGB32);
+  int differing = 0;
+  for (int y = 0; y < captured.height(); ++y)
+    for (int x = 0; x < captured.width(); ++x) {
+      QRgb a = captured.pixel(x, y), b = expected.pixel(x, y);
+      if (qAlpha(b) != 0 && qAlpha(b) != 255) continue;
+      if (qAlpha(b) == 0) b = qRgb(0, 0, 0);
+      differing += std::abs(qRed(a) - qRed(b)) > 1 || std::abs(qGreen(a) - qGreen(b)) > 1 ||
+                   std::abs(qBlue(a) - qBlue(b)) > 1;
+    }
+  EXPECT_EQ(differing, 0);
+
+  window_.ShowWindow(false);
+  ::PostMessageW(hwnd_, winlayer::CaptureMessage(), kRequest + 1, 0);
+  ::PostMessageW(hwnd_, kPing, 0, 0);
+  CPaintManagerUI::MessageLoop();
+  EXPECT_FALSE(std::filesystem::exists(winlayer::CaptureFile(kRequest + 1)));
+  EXPECT_TRUE(std::filesystem::exists(winlayer::CaptureRefusal(winlayer::CaptureFile(kRequest + 1))));
 }
 
 TEST_F(HostWindow, DragsByPressesTheWindowCallsCaption) {

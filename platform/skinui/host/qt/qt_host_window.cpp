@@ -152,6 +152,12 @@ void QtHostWindow::LongChanged(int index, LONG_PTR value) {
   if (index == GWL_EXSTYLE) SetTopmost((value & WS_EX_TOPMOST) != 0);
 }
 
+// What the window shows: drawn afresh through WM_PAINT, as a person would see it now.
+bool QtHostWindow::SaveImage(const std::filesystem::path& pngFile) {
+  if (!owner_ || !isVisible()) return false;
+  return grab().toImage().save(QString::fromStdString(pngFile.string()), "PNG");
+}
+
 void QtHostWindow::Invalidate() {
   // Another thread may change a control (the install thread finishing): the repaint is
   // then queued to the window's thread.

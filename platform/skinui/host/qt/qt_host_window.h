@@ -36,6 +36,7 @@ class QtHostWindow final : public QWidget,
   BOOL IsVisible() override;
   void TitleChanged(const std::wstring& title) override;
   void LongChanged(int index, LONG_PTR value) override;
+  bool SaveImage(const std::filesystem::path& pngFile) override;
 
   void Invalidate() override;
   void Present(const Canvas& canvas) override;

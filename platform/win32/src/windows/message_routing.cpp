@@ -3,6 +3,7 @@
 #include "core/machine.h"
 #include "messages/message_queue.h"
 #include "windows/remote_post.h"
+#include "windows/window_capture.h"
 #include "windows/window_call.h"
 #include "windows/window_directory.h"
 #include "windows/window_table.h"
@@ -39,6 +40,7 @@ LRESULT WINAPI DispatchMessageW(const MSG* lpMsg) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
+  if (ServeCapture(*window, lpMsg->message, lpMsg->wParam)) return 0;
   LRESULT result = 0;
   OnWindowThread(*window, [&] { return CallWindow(*window, lpMsg->message, lpMsg->wParam, lpMsg->lParam); }, &result);
   return result;

@@ -3,6 +3,9 @@
 #include <poll.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "child_process.h"
 #include "temp_machine.h"
@@ -36,6 +39,11 @@ class FakeHost : public winlayer::ext::HostWindow {
   BOOL IsVisible() override { return visible; }
   void TitleChanged(const std::wstring& value) override { title = value; }
   void LongChanged(int index, LONG_PTR value) override { longs.emplace_back(index, value); }
+  bool SaveImage(const std::filesystem::path& pngFile) override {
+    if (!visible) return false;
+    std::ofstream(pngFile) << "picture " << ++pictures;
+    return true;
+  }
 
   std::vector<UINT> messages;
   WPARAM lastWParam = 0;
@@ -45,6 +53,7 @@ class FakeHost : public winlayer::ext::HostWindow {
   BOOL visible = FALSE;
   std::wstring title;
   std::vector<std::pair<int, LONG_PTR>> longs;
+  int pictures = 0;
 };
 
 std::string FindInChild(const std::string& title) {
@@ -113,6 +122,35 @@ TEST(HostWindows, AreWindowsLikeAnyOther) {
   EXPECT_EQ(host.messages, (std::vector<UINT>{WM_DESTROY, WM_NCDESTROY}));
   EXPECT_FALSE(IsWindow(hwnd));
   EXPECT_EQ(FindInChild("科维萨"), "none");
+}
+
+// `winlayer capture` posts its request, so the window draws on its own thread when it
+// reads its queue; the tool hands the picture on, or fails when the window cannot draw.
+TEST(HostWindows, CaptureAsksTheHostForAPicture) {
+  TempMachine machine;
+  FakeHost host;
+  HWND hwnd = winlayer::ext::RegisterHostWindow({L"Frame", L"Pictured", 0, 0, &host});
+  auto capture = [&](const std::filesystem::path& file) {
+    auto tool = ChildProcess::Start({WINLAYER_TOOL, "capture", "Pictured", file.string(), "20"});
+    MSG msg;
+    EXPECT_EQ(GetMessageW(&msg, nullptr, 0, 0), TRUE);
+    DispatchMessageW(&msg);
+    EXPECT_TRUE(host.messages.empty()) << "the request is not the window's own message";
+    return tool->Wait();
+  };
+  std::filesystem::path file = machine.root() / "shown.png";
+  EXPECT_EQ(capture(file), 1) << "a hidden window draws nothing";
+  EXPECT_FALSE(std::filesystem::exists(file));
+
+  ShowWindow(hwnd, SW_SHOW);
+  for (int picture : {1, 2}) {
+    EXPECT_EQ(capture(file), 0);
+    std::stringstream text;
+    text << std::ifstream(file).rdbuf();
+    EXPECT_EQ(text.str(), "picture " + std::to_string(picture));
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(machine.root() / "captures"));
+  DestroyWindow(hwnd);
 }
 
 TEST(HostWindows, UnregisterRemovesWithoutMessages) {

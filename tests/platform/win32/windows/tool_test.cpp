@@ -47,7 +47,18 @@ TEST(WinlayerTool, ListsWindowsAndPostsRegisteredMessages) {
   EXPECT_EQ(msg.message, RegisterWindowMessageW(L"Corvexa{B94E0F31-62A7-4C8D-A5E2-19D7F3C06B84}"));
   EXPECT_EQ(msg.wParam, 1u);
 
+  RunTool({"type", "Corvexa_Update_MainWindow", "D:\\科"}, &status);
+  EXPECT_EQ(status, 0);
+  std::wstring typed;
+  for (int i = 0; i < 4 && GetMessageW(&msg, hwnd, 0, 0) == TRUE; ++i) {
+    EXPECT_EQ(msg.message, UINT(WM_CHAR));
+    typed += static_cast<wchar_t>(msg.wParam);
+  }
+  EXPECT_EQ(typed, L"D:\\科");
+
   RunTool({"post", "No Such Window", "Anything", "0", "0"}, &status);
+  EXPECT_EQ(status, 1);
+  RunTool({"type", "No Such Window", "x"}, &status);
   EXPECT_EQ(status, 1);
   DestroyWindow(hwnd);
   UnregisterClassW(L"ToolTarget", nullptr);

@@ -13,11 +13,16 @@
 //   - GetWindowLongW/SetWindowLongW keep GWL_STYLE, GWL_EXSTYLE, GWLP_USERDATA, GWLP_ID in
 //     the layer; HostWindow::LongChanged reports every change.
 //
+//   - A capture request (`winlayer capture`, a registered message posted like any other, so
+//     it is taken in order with posted input) asks HostWindow::SaveImage for a picture of
+//     what the window shows at that moment.
+//
 // The thread that owns host windows waits for its queue through QueueWakeFd (for example
 // with a QSocketNotifier) and then reads it with PeekMessageW(PM_REMOVE) until empty,
 // passing each message to DispatchMessageW.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -44,6 +49,12 @@ class HostWindow {
   virtual BOOL IsVisible() = 0;
   virtual void TitleChanged(const std::wstring& title) = 0;
   virtual void LongChanged(int index, LONG_PTR value) = 0;
+  // Writes what the window shows now as a PNG file; false when it cannot (hidden, no
+  // pixels). Hosts that cannot draw keep this default.
+  virtual bool SaveImage(const std::filesystem::path& pngFile) {
+    (void)pngFile;
+    return false;
+  }
 };
 
 struct HostWindowParams {
