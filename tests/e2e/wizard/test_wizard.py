@@ -384,7 +384,11 @@ class BrokenPayload(WizardTest):
         w.wait_for_page("failure", timeout=240)
         self.assertEqual(m.reg_values(UNINSTALL_KEY), {})
         w.click("BtnFailedRetry", "failure")
-        w.wait_for_page("ready")
+        # The start page with the agreement ticked; the Install button itself is still drawn in
+        # its hot state after the failed run, so its place is left out here.
+        button = Skin.place("en_us", "ready", "BtnStartInstall")
+        for region in ((0, 0, 480, button[1]), (0, button[3], 480, 360)):
+            w.wait_for_page("ready", region=region)
         # The next Install checks the folder again, then installs again.
         w.click("OptCustomInstall", "ready")
         w.replace_text("EditUIPath", "pathpanel", "   ")
