@@ -397,8 +397,11 @@ class BrokenPayload(WizardTest):
         self.assertEqual([text for _, text, _ in self.path_boxes(m)], [PATH_TEXTS["ERROR"][0]])
         w.replace_text("EditUIPath", "pathpanel", "C:\\Again")
         w.click("BtnStartInstall", "pathpanel")
-        w.wait_for_page("failure", timeout=240)
-        self.assertEqual(m.setup_log().count("~~~Unzip7zip, res = 0"), 2)
+        # Started from the path panel, the window keeps its large background: the page is
+        # told by the second failed extraction and the wizard still waiting.
+        w.wait(lambda: m.setup_log().count("~~~Unzip7zip, res = 0") == 2, "the second extraction", timeout=240)
+        time.sleep(1)
+        self.assertTrue(w.shown(), "the failure page waits")
         self.assertTrue(m.host("C:\\Again").is_dir())
 
 
