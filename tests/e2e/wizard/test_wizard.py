@@ -192,7 +192,7 @@ class FullInstall(WizardTest):
         config = m.host(APPDATA + "\\CorvexaData\\config.ini").read_text()
         return {"tree": tree, "uninstall": uninstall, "app path": neutral(m.reg_values(APP_PATH_KEY)["(Default)"]),
                 "links": links, "firewall": {k: neutral(v) for k, v in m.firewall().items()},
-                "flags": [line for line in config.splitlines() if line.startswith("Corvexa")],
+                "flags": sorted(line for line in config.splitlines() if line.startswith("Corvexa")),
                 "users": "ALLOW BUILTIN\\Users" in m.acl(install_path)}
 
 
