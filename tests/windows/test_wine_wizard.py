@@ -1,7 +1,8 @@
 """The 64-bit Windows OXSetup's wizard under Wine's X11 driver, in an Xvfb of its own: the
 start page on the screen against skinshot's picture of it in English and in Chinese, the
-close button lit under the pointer and dark again once the pointer is on the caption, and a
-real click on it ending the program.
+close button lit under the pointer and dark again once the pointer is on the caption, a
+second start refused with a box while the wizard stays, and a real click on the close button
+ending the program.
 
 Wine carries no 微软雅黑. Each prefix's fonts folder gets the face the layer build draws with
 in its place (WenQuanYi Micro Hei, under that font's file name msyh.ttc), so both builds draw
@@ -26,6 +27,8 @@ WINDOWS = pathlib.Path(os.environ.get("WINDOWS_BUILD", "build-win/x86_64")) / "b
 PICTURES = pathlib.Path(os.environ.get("WINE_PICTURES", "wine-pictures"))
 # The locale Wine takes the user interface language from (it need not be installed).
 LANGUAGES = {"en_us": "C.UTF-8", "zh_cn": "zh_CN.UTF-8"}
+# The caption of the box that refuses a second start.
+TIP = {"en_us": "tip", "zh_cn": "提示"}
 # Per channel, as the layer's own screen checks: pixels within it count as the same.
 TOLERANCE = 8
 SKIPPED = 77
@@ -56,14 +59,16 @@ class WineWizard(unittest.TestCase):
         self.screen = display.VirtualDisplay()
         self.addCleanup(self.screen.close)
 
-    def start(self, language):
+    def prefix(self, language):
         wine = WinePrefix(display=self.screen.name, locale=LANGUAGES[language])
         self.addCleanup(wine.close)
         fonts = wine.drive_c() / "windows" / "Fonts"
         fonts.mkdir(parents=True, exist_ok=True)
         shutil.copyfile(stand_in_font(), fonts / "msyh.ttc")
-        self.screen.move(0, 0)  # off the window, which Wine centres on the screen
-        process = wine.start(wine.copy_in(WINDOWS / "OXSetup.exe"))
+        return wine
+
+    def start(self, wine, program):
+        process = wine.start(program)
         self.addCleanup(self.end, process)
         return process
 
@@ -108,7 +113,10 @@ class WineWizard(unittest.TestCase):
             with self.subTest(language=language):
                 for earlier in PICTURES.glob(language + "-*.png"):
                     earlier.unlink()
-                process = self.start(language)
+                wine = self.prefix(language)
+                setup = wine.copy_in(WINDOWS / "OXSetup.exe")
+                self.screen.move(0, 0)  # off the window, which Wine centres on the screen
+                process = self.start(wine, setup)
                 place = Wizard.wait(lambda: self.screen.window(TITLE), "the wizard's X window", timeout=300)
                 self.assertEqual(place[2:], (480, 360))
                 x, y = place[:2]
@@ -122,6 +130,16 @@ class WineWizard(unittest.TestCase):
                             "the close button to light up under the pointer")
                 self.screen.move(x + REST[0], y + REST[1])
                 self.shows(place, language, region=close)
+
+                # A second start while the wizard runs: refused with a box, the wizard stays.
+                second = self.start(wine, setup)
+                title, (bx, by, width, height) = Wizard.wait(lambda: self.screen.process_window(second.pid),
+                                                             "the box of the refused second start", timeout=300)
+                self.assertEqual(title, TIP[language])
+                self.screen.move(bx + width // 2, by + height // 2)  # keys go to the window under the pointer
+                self.screen.xdotool("key", "Return")
+                self.assertEqual(second.wait(timeout=120), 0)
+                self.assertEqual(self.screen.window(TITLE), place)
 
                 self.screen.click(x + (close[0] + close[2]) // 2, y + (close[1] + close[3]) // 2)
                 self.assertEqual(process.wait(timeout=120), 0)
