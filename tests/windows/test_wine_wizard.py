@@ -4,9 +4,9 @@ close button lit under the pointer and dark again once the pointer is on the cap
 second start refused with a box while the wizard stays, and a real click on the close button
 ending the program.
 
-Wine carries no 微软雅黑. Each prefix's fonts folder gets the face the layer build draws with
-in its place (WenQuanYi Micro Hei, under that font's file name msyh.ttc), so both builds draw
-the same glyphs.
+Wine carries no 微软雅黑, the face the skin names: the Win32 host then asks GDI for a Chinese
+sans-serif face, and Wine gives it the host's WenQuanYi Micro Hei, the face the layer build
+draws with, so both builds draw the same glyphs.
 
 Environment (from CTest): WINDOWS_BUILD (build-win/x86_64), SKINSHOT, WINE_PICTURES (where
 the pictures of a page that differs are kept). Exits with 77 (skipped) where Xvfb, xdotool,
@@ -14,8 +14,8 @@ ImageMagick or Wine is not installed."""
 import os
 import pathlib
 import shutil
-import subprocess
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "e2e" / "wizard"))
@@ -34,14 +34,6 @@ TOLERANCE = 8
 SKIPPED = 77
 
 
-def stand_in_font():
-    found = subprocess.run(["fc-list", "-f", "%{file}\n", "WenQuanYi Micro Hei"], capture_output=True, text=True,
-                           timeout=60).stdout.split()
-    if not found:
-        raise AssertionError("WenQuanYi Micro Hei is not installed (scripts/bootstrap installs fonts-wqy-microhei)")
-    return found[0]
-
-
 def marked(shown, expected):
     """The expected picture dimmed, with the pixels the screen shows otherwise in red."""
     out = expected.crop(0, 0, expected.width, expected.height)
@@ -58,13 +50,13 @@ class WineWizard(unittest.TestCase):
     def setUp(self):
         self.screen = display.VirtualDisplay()
         self.addCleanup(self.screen.close)
+        self.shots = pathlib.Path(tempfile.mkdtemp(prefix="wine-wizard-"))
+        self.addCleanup(shutil.rmtree, self.shots, True)
 
     def prefix(self, language):
         wine = WinePrefix(display=self.screen.name, locale=LANGUAGES[language])
         self.addCleanup(wine.close)
-        fonts = wine.drive_c() / "windows" / "Fonts"
-        fonts.mkdir(parents=True, exist_ok=True)
-        shutil.copyfile(stand_in_font(), fonts / "msyh.ttc")
+        self.assertEqual(list((wine.drive_c() / "windows" / "Fonts").glob("msyh.ttc")), [])
         return wine
 
     def start(self, wine, program):
@@ -80,9 +72,9 @@ class WineWizard(unittest.TestCase):
         process.stdin.close()
         process.stdout.close()
 
-    def screen_part(self, place, name):
+    def screen_part(self, place):
         x, y, width, height = place
-        return self.screen.screenshot(str(PICTURES / ("%s-screen.png" % name))).crop(x, y, x + width, y + height)
+        return self.screen.screenshot(str(self.shots / "screen.png")).crop(x, y, x + width, y + height)
 
     def shows(self, place, language, region=None, timeout=120):
         """Takes screenshots until the window shows the start page as skinshot draws it (in the
@@ -91,7 +83,7 @@ class WineWizard(unittest.TestCase):
         last = []
 
         def same():
-            shown = self.screen_part(place, language)
+            shown = self.screen_part(place)
             last[:] = [shown, shown.differences(expected, region, TOLERANCE, opaque_only=True)]
             return last[1][0] == 0
 
@@ -99,6 +91,8 @@ class WineWizard(unittest.TestCase):
             Wizard.wait(same, "the start page on the screen", timeout=timeout, interval=0.2)
         except AssertionError:
             shown, (count, box) = last
+            PICTURES.mkdir(parents=True, exist_ok=True)
+            shutil.copyfile(self.shots / "screen.png", PICTURES / ("%s-screen.png" % language))
             shown.save(PICTURES / ("%s-shown.png" % language))
             marked(shown, expected).save(PICTURES / ("%s-differences.png" % language))
             raise AssertionError("%s: %d pixels differ by more than %d in %s (pictures in %s)"
@@ -108,11 +102,10 @@ class WineWizard(unittest.TestCase):
                   % (language, last[0].differences(expected, None, 0, opaque_only=True)[0]))
 
     def test_start_page_under_wine(self):
-        PICTURES.mkdir(parents=True, exist_ok=True)
         for language in LANGUAGES:
             with self.subTest(language=language):
                 for earlier in PICTURES.glob(language + "-*.png"):
-                    earlier.unlink()
+                    earlier.unlink()  # of an earlier run
                 wine = self.prefix(language)
                 setup = wine.copy_in(WINDOWS / "OXSetup.exe")
                 self.screen.move(0, 0)  # off the window, which Wine centres on the screen
@@ -126,7 +119,7 @@ class WineWizard(unittest.TestCase):
                 close = Skin.place(language, "start", "BtnUIClose")
                 self.screen.move(x + (close[0] + close[2]) // 2, y + (close[1] + close[3]) // 2)
                 lit = Skin.picture(language, "start")
-                Wizard.wait(lambda: self.screen_part(place, language).differences(lit, close, TOLERANCE)[0],
+                Wizard.wait(lambda: self.screen_part(place).differences(lit, close, TOLERANCE)[0],
                             "the close button to light up under the pointer")
                 self.screen.move(x + REST[0], y + REST[1])
                 self.shows(place, language, region=close)
