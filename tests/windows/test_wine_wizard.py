@@ -78,7 +78,7 @@ class WineWizard(unittest.TestCase):
 
     def shows(self, place, language, region=None, timeout=120):
         """Takes screenshots until the window shows the start page as skinshot draws it (in the
-        region, where skinshot's picture is opaque); the last (count, box) of differing pixels."""
+        region, where skinshot's picture is opaque); keeps the pictures of the last when it never does."""
         expected = Skin.picture(language, "start")
         last = []
 
@@ -117,7 +117,8 @@ class WineWizard(unittest.TestCase):
                 self.shows(place, language)
 
                 close = Skin.place(language, "start", "BtnUIClose")
-                self.screen.move(x + (close[0] + close[2]) // 2, y + (close[1] + close[3]) // 2)
+                on_close = (x + (close[0] + close[2]) // 2, y + (close[1] + close[3]) // 2)
+                self.screen.move(*on_close)
                 lit = Skin.picture(language, "start")
                 Wizard.wait(lambda: self.screen_part(place).differences(lit, close, TOLERANCE)[0],
                             "the close button to light up under the pointer")
@@ -134,7 +135,7 @@ class WineWizard(unittest.TestCase):
                 self.assertEqual(second.wait(timeout=120), 0)
                 self.assertEqual(self.screen.window(TITLE), place)
 
-                self.screen.click(x + (close[0] + close[2]) // 2, y + (close[1] + close[3]) // 2)
+                self.screen.click(*on_close)
                 self.assertEqual(process.wait(timeout=120), 0)
                 Wizard.wait(lambda: self.screen.window(TITLE) is None, "the window to go")
 
