@@ -1,6 +1,8 @@
 """A fresh Wine prefix in a temporary folder, for running the Windows programs under
-Debian's Wine as an independent Windows: 64-bit loader, no debug output, no display (the
-null graphics driver), no Mono or Gecko installs, English user interface."""
+Debian's Wine as an independent Windows: 64-bit loader, no debug output, no Mono or Gecko
+installs, no display (the null graphics driver) unless given one (the X11 driver), English
+user interface unless given another locale name (Wine takes the user interface language from
+LC_ALL, which need not name an installed locale)."""
 import os
 import pathlib
 import shutil
@@ -13,11 +15,11 @@ TIMEOUT = 600
 
 
 class WinePrefix:
-    def __init__(self, display=None):
+    def __init__(self, display=None, locale="C.UTF-8"):
         self.folder = pathlib.Path(tempfile.mkdtemp(prefix="wine-check-"))
         self.env = {k: v for k, v in os.environ.items() if not k.startswith(("WINE", "DISPLAY", "LC_"))}
         self.env.update(WINEPREFIX=str(self.folder / "prefix"), WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
-                        LANG="C.UTF-8")
+                        LANG=locale, LC_ALL=locale)
         if display:
             self.env["DISPLAY"] = display
         self.run("wineboot", "-i")

@@ -42,9 +42,15 @@ class VirtualDisplay:
     def window(self, title):
         """(x, y, width, height) of the visible X window titled exactly `title`, or None."""
         ids = self.xdotool("search", "--onlyvisible", "--name", "^%s$" % title).split()
-        if not ids:
-            return None
-        fields = dict(line.split("=", 1) for line in self.xdotool("getwindowgeometry", "--shell", ids[-1]).split())
+        return self.geometry(ids[-1]) if ids else None
+
+    def process_window(self, pid):
+        """(title, (x, y, width, height)) of the last visible X window of a process, or None."""
+        ids = self.xdotool("search", "--onlyvisible", "--pid", str(pid)).split()
+        return (self.xdotool("getwindowname", ids[-1]).strip(), self.geometry(ids[-1])) if ids else None
+
+    def geometry(self, window_id):
+        fields = dict(line.split("=", 1) for line in self.xdotool("getwindowgeometry", "--shell", window_id).split())
         return tuple(int(fields[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
 
     def click(self, x, y):

@@ -47,6 +47,8 @@ LRESULT Win32HostWindow::Route(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
     info->ptMinTrackSize = POINT{minimum_.cx, minimum_.cy};
   }
+  if (message == WM_MOUSEMOVE) TrackLeave();
+  if (message == WM_MOUSELEAVE) trackingLeave_ = false;
   PAINTSTRUCT paint{};
   if (message == WM_PAINT) {
     ::BeginPaint(hwnd, &paint);
@@ -67,6 +69,18 @@ LRESULT Win32HostWindow::Route(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     delete this;
   }
   return result;
+}
+
+// Windows sends WM_MOUSELEAVE only when asked, once per request: asked again on the first move
+// after each leave, so a lit control goes dark when the pointer leaves the window or moves onto
+// the caption (non-client area).
+void Win32HostWindow::TrackLeave() {
+  if (trackingLeave_) return;
+  TRACKMOUSEEVENT track{};
+  track.cbSize = sizeof(track);
+  track.dwFlags = TME_LEAVE;
+  track.hwndTrack = hwnd_;
+  trackingLeave_ = ::TrackMouseEvent(&track) != FALSE;
 }
 
 void Win32HostWindow::Invalidate() { ::InvalidateRect(hwnd_, nullptr, FALSE); }

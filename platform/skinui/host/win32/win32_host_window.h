@@ -31,11 +31,13 @@ class Win32HostWindow final : public HostLink, public NativeWindow {
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Route(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  void TrackLeave();
 
   CWindowWnd* owner_;
   HWND hwnd_ = nullptr;
   SIZE minimum_{};
   PAINTSTRUCT* paint_ = nullptr;  // set while WM_PAINT is handled
+  bool trackingLeave_ = false;     // a WM_MOUSELEAVE is requested and not yet received
 };
 
 }  // namespace skinui::win32

@@ -50,7 +50,7 @@ std::optional<FontLocation> ListFamily(const std::string& family) {
     FcPatternGetInteger(fonts->fonts[i], FC_SLANT, 0, &slant);
     int score = std::abs(weight - FC_WEIGHT_REGULAR) + (slant == FC_SLANT_ROMAN ? 0 : 1000);
     if (!best || score < bestScore) {
-      best = FontLocation{reinterpret_cast<const char*>(file), index};
+      best = FontLocation{reinterpret_cast<const char*>(file), index, nullptr};
       bestScore = score;
     }
   }
@@ -67,7 +67,7 @@ std::optional<FontLocation> LocateFontFace(const std::wstring& face) {
 std::optional<FontLocation> LocateFallbackFont() {
   if (auto found = ListFamily(kFallbackFamily)) return found;
   std::error_code ec;
-  if (std::filesystem::exists(kFallbackPath, ec)) return FontLocation{kFallbackPath, 0};
+  if (std::filesystem::exists(kFallbackPath, ec)) return FontLocation{kFallbackPath, 0, nullptr};
   return std::nullopt;
 }
 

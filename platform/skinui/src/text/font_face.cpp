@@ -25,8 +25,12 @@ class LoadedFont {
 std::shared_ptr<LoadedFont> LoadedFont::Load(const std::optional<FontLocation>& where) {
   auto file = std::make_shared<LoadedFont>();
   if (!where) return file;
-  std::ifstream in(where->path, std::ios::binary);
-  file->bytes_.assign(std::istreambuf_iterator<char>(in), {});
+  if (where->bytes) {
+    file->bytes_ = *where->bytes;
+  } else {
+    std::ifstream in(where->path, std::ios::binary);
+    file->bytes_.assign(std::istreambuf_iterator<char>(in), {});
+  }
   int offset = stbtt_GetFontOffsetForIndex(file->bytes_.data(), where->index);
   file->valid = !file->bytes_.empty() && offset >= 0 && stbtt_InitFont(&file->info, file->bytes_.data(), offset);
   return file;
