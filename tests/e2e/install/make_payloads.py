@@ -90,10 +90,10 @@ def write_cuts(out: str) -> None:
                 cut.write(data[:length])
 
 
-def bloated():
-    """The client whose last file claims 1 TiB, far beyond its data, in a block of its own."""
+def bloated(claimed: int):
+    """The client whose last file, in a block of its own, claims a size far beyond its data."""
     files = client_files()
-    files[-1].block, files[-1].claimed = 1, 1 << 40
+    files[-1].block, files[-1].claimed = 1, claimed
     return files
 
 
@@ -118,7 +118,9 @@ def main() -> int:
     write_corrupt(os.path.join(out, "corrupt.7z"))
     write_truncated(os.path.join(out, "truncated.7z"))
     write_cuts(out)
-    write_archive(os.path.join(out, "bloated.7z"), bloated(), bcj=True)
+    # 64 MiB can be set aside and the data runs out; 2^62 bytes cannot be set aside anywhere.
+    write_archive(os.path.join(out, "bloated.7z"), bloated(64 * MiB), bcj=True)
+    write_archive(os.path.join(out, "bloated-huge.7z"), bloated(1 << 62), bcj=True)
     write_archive(os.path.join(out, "fill.7z"), fill(), bcj=True)
     return 0
 

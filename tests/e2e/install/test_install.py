@@ -299,11 +299,13 @@ class Payloads(MachineTest):
 
     def test_damaged_payloads_fail_cleanly(self):
         # Cut payloads: three solid blocks, cut where each packed stream starts, where the header
-        # starts after them, and one byte before each. Bloated: the last file claims 1 TiB.
+        # starts after them, and one byte before each. Bloated: the last file claims 64 MiB
+        # (decoding runs out of data) or 2^62 bytes (no memory can be set aside for it).
         cuts = ["SETUP_CUT_%d%s" % (k, less) for k in range(4) for less in ("", "_1")]
         extract_error = "SzArEx_Extract Error, res = "
-        for name, line in [("SETUP_CORRUPT", extract_error), ("SETUP_TRUNCATED", None),
-                           ("SETUP_BLOATED", extract_error)] + [(cut, None) for cut in cuts]:
+        cases = [("SETUP_CORRUPT", extract_error), ("SETUP_TRUNCATED", None),
+                 ("SETUP_BLOATED", extract_error + "1\n"), ("SETUP_BLOATED_HUGE", extract_error + "2\n")]
+        for name, line in cases + [(cut, None) for cut in cuts]:
             with self.subTest(payload=name):
                 m = self.use(Machine())
                 m.host(APPDATA).joinpath("CorvexaData").mkdir()
@@ -319,7 +321,7 @@ class Payloads(MachineTest):
                 self.assertIn("~~~Unzip7zip, res = 0", log)
                 if line:
                     self.assertIn(line, log)
-                if name == "SETUP_BLOATED":
+                if name.startswith("SETUP_BLOATED"):
                     self.assertNotIn(VERSION + "/qor-browser-page.exe", m.tree(INSTALL_PATH))
 
     def test_an_entry_leaving_the_install_folder_is_refused(self):
