@@ -40,8 +40,9 @@ int Run(const winlayer::tool::Arguments&) {
   for (const auto& drive : m.drives) {
     wchar_t root[] = {drive.letter, L':', L'\\', 0};
     ULARGE_INTEGER free{}, total{};
+    const char* figure = drive.size ? " (size=)" : drive.free ? " (free= override)" : "";
     std::string space = GetDiskFreeSpaceExW(root, nullptr, &total, &free)
-                            ? Megabytes(free.QuadPart) + " free of " + Megabytes(total.QuadPart) + (drive.free ? " (free= override)" : "")
+                            ? Megabytes(free.QuadPart) + " free of " + Megabytes(total.QuadPart) + figure
                             : "not available";
     std::printf("  %lc:  %-10s %s  %s\n", static_cast<wint_t>(drive.letter), TypeName(drive.type), drive.host.c_str(),
                 space.c_str());

@@ -6,6 +6,7 @@ person would: files on the machine's drives, `winlayer reg query`, `winlayer lnk
 `winlayer firewall`, `winlayer acl`, `setuplog`, dialogs.log and what `updater` prints.
 """
 
+import hashlib
 import json
 import os
 import pathlib
@@ -34,13 +35,16 @@ class Machine:
 
     def __init__(self, ui_language=1033, is_admin=True, drives=None, system=()):
         self.root = pathlib.Path(tempfile.mkdtemp(prefix="install-e2e-"))
-        # The layer makes the drives' folders itself, and fills a new system drive with the
-        # usual Windows folders.
-        drives = drives or ["C=drive_c,fixed"]
-        (self.root / "machine.ini").write_text(
-            "[System]\nUILanguage=%d\nIsAdmin=%d\nUserName=me\nArchitecture=x64\n%s[Drives]\n%s\nZ=/,remote\n"
-            % (ui_language, 1 if is_admin else 0, "".join(line + "\n" for line in system), "\n".join(drives)))
+        self.system = "[System]\nUILanguage=%d\nIsAdmin=%d\nUserName=me\nArchitecture=x64\n%s" % (
+            ui_language, 1 if is_admin else 0, "".join(line + "\n" for line in system))
+        self.set_drives(drives or ["C=drive_c,fixed"])
         self.env = dict(os.environ, WINLAYER_ROOT=str(self.root), LANG="C.UTF-8")
+
+    def set_drives(self, drives):
+        """Writes the drive table (lines such as "C=drive_c,fixed,size=60MiB"); programs started
+        from now on see it. The layer makes the drives' folders itself, and fills a new system
+        drive with the usual Windows folders."""
+        (self.root / "machine.ini").write_text("%s[Drives]\n%s\nZ=/,remote\n" % (self.system, "\n".join(drives)))
 
     def close(self):
         shutil.rmtree(self.root, ignore_errors=True)
@@ -87,6 +91,13 @@ class Machine:
             name = path.relative_to(base).as_posix()
             entries[name + "/" if path.is_dir() else name] = None if path.is_dir() else path.read_bytes()
         return entries
+
+    def digests(self, windows_path):
+        """tree() with each file's SHA-256 instead of its bytes, for installs too big to hold twice."""
+        base = self.host(windows_path)
+        return {path.relative_to(base).as_posix() + ("/" if path.is_dir() else ""):
+                None if path.is_dir() else hashlib.sha256(path.read_bytes()).hexdigest()
+                for path in sorted(base.rglob("*"))}
 
     def attributes(self, windows_path):
         try:

@@ -14,6 +14,7 @@ import sys
 from sevenzip import FILE_ATTRIBUTE_ARCHIVE, FILE_ATTRIBUTE_READONLY, Entry, write_archive
 
 VERSION = ""  # the version folder's name, from the command line
+MiB = 1 << 20
 
 
 def program(name: str) -> bytes:
@@ -62,6 +63,40 @@ def write_corrupt(path: str) -> None:
         archive.write(bytes(64))
 
 
+def fill():
+    """The client and 64 MiB of data in 2 MiB files, four to a solid block: more than a drive
+    that passes the 50 MiB rule may hold, unpacked in many steps."""
+    parts = []
+    for i in range(32):
+        pattern = b"part %02d of the fill payload " % i + bytes(range(256))
+        parts.append(Entry("%s/data/part%02d.bin" % (VERSION, i), (pattern * (2 * MiB // len(pattern) + 1))[:2 * MiB],
+                           block=1 + i // 4))
+    return client_files() + parts
+
+
+def write_cuts(out: str) -> None:
+    """The client in three solid blocks, cut where each packed stream starts and where the
+    header starts after them (cut-K), and one byte before each (cut-K-1)."""
+    files = client_files()
+    for entry, block in zip(files, (0, 0, 1, 2, 2)):
+        entry.block = block
+    whole = os.path.join(out, "cuts.7z")
+    boundaries = write_archive(whole, files, bcj=True)
+    with open(whole, "rb") as archive:
+        data = archive.read()
+    for k, offset in enumerate(boundaries):
+        for name, length in (("cut-%d" % k, offset), ("cut-%d-1" % k, offset - 1)):
+            with open(os.path.join(out, name + ".7z"), "wb") as cut:
+                cut.write(data[:length])
+
+
+def bloated(claimed: int):
+    """The client whose last file, in a block of its own, claims a size far beyond its data."""
+    files = client_files()
+    files[-1].block, files[-1].claimed = 1, claimed
+    return files
+
+
 def write_truncated(path: str) -> None:
     """The archive cut after its first half: the header at its end is gone."""
     write_archive(path, client_files(), bcj=True)
@@ -82,6 +117,11 @@ def main() -> int:
     write_archive(os.path.join(out, "traversal.7z"), traversal())
     write_corrupt(os.path.join(out, "corrupt.7z"))
     write_truncated(os.path.join(out, "truncated.7z"))
+    write_cuts(out)
+    # 64 MiB can be set aside and the data runs out; 2^62 bytes cannot be set aside anywhere.
+    write_archive(os.path.join(out, "bloated.7z"), bloated(64 * MiB), bcj=True)
+    write_archive(os.path.join(out, "bloated-huge.7z"), bloated(1 << 62), bcj=True)
+    write_archive(os.path.join(out, "fill.7z"), fill(), bcj=True)
     return 0
 
 

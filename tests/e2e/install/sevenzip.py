@@ -38,6 +38,7 @@ class Entry:
     data: Optional[bytes] = None   # None for a folder entry
     attrib: Optional[int] = None   # None: 0x10 for folders, 0x20 for files
     block: int = 0                 # solid block of a non-empty file; non-decreasing in order
+    claimed: Optional[int] = None  # the size the header gives, when it is to lie (last file of a block)
 
     @property
     def is_dir(self) -> bool:
@@ -46,6 +47,10 @@ class Entry:
     @property
     def has_stream(self) -> bool:
         return self.data is not None and len(self.data) > 0
+
+    @property
+    def size(self) -> int:
+        return len(self.data) if self.claimed is None else self.claimed
 
 
 def number(value: int) -> bytes:
@@ -90,7 +95,9 @@ def folder_record(bcj: bool, dict_size: int) -> bytes:
 
 
 def write_archive(path: str, entries: List[Entry], bcj: bool = False,
-                  dict_size: int = 1 << 24, preset: int = 6) -> None:
+                  dict_size: int = 1 << 24, preset: int = 6) -> List[int]:
+    """Writes the archive; returns the offsets where its packed streams start, and where the
+    header starts after them."""
     streams = [e for e in entries if e.has_stream]
     blocks: List[List[Entry]] = []
     for entry in streams:
@@ -112,12 +119,12 @@ def write_archive(path: str, entries: List[Entry], bcj: bool = False,
         header += b"".join(folder_record(bcj, dict_size) for _ in blocks)
         header += bytes([K_CODERS_UNPACK_SIZE])
         for block in blocks:
-            size = sum(len(e.data) for e in block)
+            size = sum(e.size for e in block)
             header += number(size) * (2 if bcj else 1)
         header += bytes([K_END])
         header += bytes([K_SUBSTREAMS_INFO, K_NUM_UNPACK_STREAM])
         header += b"".join(number(len(b)) for b in blocks)
-        header += bytes([K_SIZE]) + b"".join(number(len(e.data)) for b in blocks for e in b[:-1])
+        header += bytes([K_SIZE]) + b"".join(number(e.size) for b in blocks for e in b[:-1])
         header += bytes([K_CRC, 1]) + b"".join(struct.pack("<I", zlib.crc32(e.data)) for e in streams)
         header += bytes([K_END, K_END])
 
@@ -141,6 +148,10 @@ def write_archive(path: str, entries: List[Entry], bcj: bool = False,
         out.write(SIGNATURE + b"\x00\x04" + struct.pack("<I", zlib.crc32(start_header)) + start_header)
         out.write(body)
         out.write(header)
+    offsets = [32]
+    for stream in packed:
+        offsets.append(offsets[-1] + len(stream))
+    return offsets
 
 
 def attrib_of(entry: Entry) -> int:

@@ -1,18 +1,38 @@
 """End-to-end tests of the silent install: the built setup programs run through the update
 program's stand-in against temporary machine roots, checked the way a person would."""
 
+import hashlib
 import os
 import pathlib
+import random
+import re
 import signal
 import subprocess
 import time
 import unittest
 
+import make_payloads
 from machine import (APP_PATH_KEY, APPDATA, COMMON_DESKTOP, INSTALL_PATH, START_MENU, TIMEOUT, UAC_KEY,
                      UNINSTALL_KEY, Machine, MiB, program)
 
 VERSION = "2.25.0.337"
+CONFIG_INI = APPDATA + "\\CorvexaData\\config.ini"
+EARLIER_FLAGS = b"[UPDATE]\r\nCorvexaNew=2.24.0.1\r\nCorvexaOld=2.23.0.9\r\n"
 CLIENT_PROGRAMS = ("Launch", "Corvexa", "QuilletPlugin", "qor-browser-page")
+
+
+def fill_payload():
+    """The entries of the fill payload (make_payloads.py) and the tree they unpack to, as
+    Machine.digests() gives it."""
+    make_payloads.VERSION = VERSION
+    entries = make_payloads.fill()
+    tree = {}
+    for entry in entries:
+        parts = entry.name.split("/")
+        for depth in range(1, len(parts)):
+            tree["/".join(parts[:depth]) + "/"] = None
+        tree[entry.name] = hashlib.sha256(entry.data).hexdigest()
+    return entries, tree
 
 
 def image_path(install_path, short_name):
@@ -278,18 +298,31 @@ class Payloads(MachineTest):
         self.assertEqual(m.reg_values(UNINSTALL_KEY)["InstallPath"], INSTALL_PATH)
 
     def test_damaged_payloads_fail_cleanly(self):
-        for name, line in (("SETUP_CORRUPT", "SzArEx_Extract Error, res = "), ("SETUP_TRUNCATED", None)):
+        # Cut payloads: three solid blocks, cut where each packed stream starts, where the header
+        # starts after them, and one byte before each. Bloated: the last file claims 64 MiB
+        # (decoding runs out of data) or 2^62 bytes (no memory can be set aside for it).
+        cuts = ["SETUP_CUT_%d%s" % (k, less) for k in range(4) for less in ("", "_1")]
+        extract_error = "SzArEx_Extract Error, res = "
+        cases = [("SETUP_CORRUPT", extract_error), ("SETUP_TRUNCATED", None),
+                 ("SETUP_BLOATED", extract_error + "1\n"), ("SETUP_BLOATED_HUGE", extract_error + "2\n")]
+        for name, line in cases + [(cut, None) for cut in cuts]:
             with self.subTest(payload=name):
                 m = self.use(Machine())
+                m.host(APPDATA).joinpath("CorvexaData").mkdir()
+                m.host(CONFIG_INI).write_bytes(EARLIER_FLAGS)
                 self.assertEqual(m.update(program(name)), ("failure", 1))
                 self.assertNotIn("Active.7z", m.tree(INSTALL_PATH))
                 self.assertEqual(m.reg_values(UNINSTALL_KEY), {})
+                self.assertEqual(m.reg_values(APP_PATH_KEY), {})
                 self.assertEqual(m.firewall(), {})
                 self.assertFalse(m.host(COMMON_DESKTOP).exists() and any(m.host(COMMON_DESKTOP).glob("*.lnk")))
+                self.assertEqual(m.host(CONFIG_INI).read_bytes(), EARLIER_FLAGS, "the update flags stay")
                 log = m.setup_log()
                 self.assertIn("~~~Unzip7zip, res = 0", log)
                 if line:
                     self.assertIn(line, log)
+                if name.startswith("SETUP_BLOATED"):
+                    self.assertNotIn(VERSION + "/qor-browser-page.exe", m.tree(INSTALL_PATH))
 
     def test_an_entry_leaving_the_install_folder_is_refused(self):
         m = self.machine
@@ -493,6 +526,117 @@ class InstalledPrograms(MachineTest):
             except OSError:
                 continue
         return found
+
+
+class FullDrive(MachineTest):
+    """The install drive fills during the extraction (a drive with a size in machine.ini): the
+    failure reaches the update program and the log says where; a larger drive then takes it."""
+
+    # C: has too little room, so the install goes to D:, the fixed drive with the most room;
+    # the setup log stays on C:.
+    C_DRIVE = "C=drive_c,fixed,free=%d" % (49 * MiB)
+    INSTALL = "D:\\Corvexa\\"
+
+    def test_full_drive_fails_where_it_filled_and_a_larger_drive_installs(self):
+        m = self.use(Machine(drives=[self.C_DRIVE, "D=drive_d,fixed,size=56MiB"]))
+        m.host(APPDATA).joinpath("CorvexaData").mkdir()
+        m.host(CONFIG_INI).write_bytes(EARLIER_FLAGS)
+        entries, expected = fill_payload()
+
+        self.assertEqual(m.update(program("SETUP_FILL")), ("failure", 1))
+        log = m.setup_log()
+        self.assertIn("~~~Unzip7zip, res = 0", log)
+        # Each file is logged before it is written; the last one named is where the drive filled.
+        # 56 MiB hold the temporary archive, the client's five small files and 27 parts of 2 MiB.
+        named = re.findall(r"(D:\\Corvexa\\\S+) D:\\Corvexa\\", log)
+        self.assertEqual(named[-1], self.INSTALL + VERSION + "\\data\\part27.bin")
+        data = m.host(self.INSTALL + VERSION + "\\data")
+        parts = [e for e in entries if "/data/" in e.name]
+        for i, entry in enumerate(parts):
+            path = data / entry.name.rsplit("/", 1)[1]
+            if i < 27:
+                self.assertEqual(path.read_bytes(), entry.data, path)
+            elif i == 27:
+                self.assertEqual(path.stat().st_size, 0, "the write that did not fit wrote nothing")
+            else:
+                self.assertFalse(path.exists(), "nothing after the failure is tried")
+        self.assertFalse(m.host(self.INSTALL).joinpath("Active.7z").exists())
+        self.assertEqual(m.reg_values(UNINSTALL_KEY), {})
+        self.assertEqual(m.reg_values(APP_PATH_KEY), {})
+        self.assertEqual(m.firewall(), {})
+        self.assertEqual(m.host(CONFIG_INI).read_bytes(), EARLIER_FLAGS)
+
+        # What the failed run left takes room: the drive needs 50 MiB free beside it.
+        m.set_drives([self.C_DRIVE, "D=drive_d,fixed,size=120MiB"])
+        self.assertEqual(m.update(program("SETUP_FILL")), ("success", 0))
+        self.assertInstalled(self.INSTALL)
+        self.assertEqual(m.digests(self.INSTALL), expected)
+        self.assertIn("CorvexaNew=" + VERSION, m.host(CONFIG_INI).read_text())
+
+
+class Killed(MachineTest):
+    """The setup program killed (SIGKILL) at random moments of its extraction, on a fresh machine
+    and over an install: the registry stays as the run found it, and the next run installs the
+    whole payload. KILL_SEED in the environment repeats the moments of an earlier run."""
+
+    def test_killed_extractions_change_no_registration_and_a_rerun_completes(self):
+        seed = int(os.environ.get("KILL_SEED") or random.SystemRandom().randrange(1 << 32))
+        print("\nkill moments drawn with KILL_SEED=%d" % seed)
+        moments = random.Random(seed)
+        entries, expected = fill_payload()
+        # A moment is the start of writing one of these; the last block's four files are left
+        # out, so the kill comes while the extraction still has work to do.
+        targets = ["Active.7z"] + [e.name for e in entries if e.data][:-4]
+        m = self.machine
+        for phase in ("fresh machine", "over the install"):
+            for kill in range(2):
+                self.kill_during_extraction(moments, targets, "%s, kill %d" % (phase, kill + 1))
+            result = m.run(program("SETUP_FILL"), "/Silentinstall", check=False)
+            self.assertEqual(result.returncode, 0)
+            self.assertInstalled()
+            self.assertEqual(m.digests(INSTALL_PATH), expected)
+            self.assertEqual(len(m.firewall()), 4)
+
+    def kill_during_extraction(self, moments, targets, what):
+        """Starts the setup program and kills it when it starts writing a randomly drawn file;
+        a kill that comes after the extraction ended does not count and is drawn again."""
+        m = self.machine
+        install = m.host(APPDATA) / "Corvexa"
+        for _ in range(10):
+            target = moments.choice(targets)
+            path = install.joinpath(*target.split("/"))
+            before_file = self.state(path)
+            before = (m.reg_export(), m.firewall(), self.config_bytes())
+            setup = subprocess.Popen([program("SETUP_FILL"), "/Silentinstall"], env=m.env,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                deadline = time.monotonic() + TIMEOUT
+                while setup.poll() is None and self.state(path) == before_file and time.monotonic() < deadline:
+                    time.sleep(0.002)
+                setup.send_signal(signal.SIGKILL)
+            finally:
+                setup.wait(timeout=TIMEOUT)
+            # The temporary archive lives exactly as long as the extraction.
+            if setup.returncode != -signal.SIGKILL or not (install / "Active.7z").exists():
+                print("%s: at %s, not inside the extraction; drawn again" % (what, target))
+                continue
+            print("%s: killed when %s was being written" % (what, target))
+            self.assertEqual((m.reg_export(), m.firewall(), self.config_bytes()), before, what)
+            return
+        self.fail("%s: no kill landed in the extraction in 10 attempts" % what)
+
+    @staticmethod
+    def state(path):
+        """What tells that the setup program started writing a file: its identity and change time."""
+        try:
+            st = path.stat()
+            return st.st_ino, st.st_mtime_ns, st.st_size
+        except FileNotFoundError:
+            return None
+
+    def config_bytes(self):
+        path = self.machine.host(APPDATA).joinpath("CorvexaData", "config.ini")
+        return path.read_bytes() if path.exists() else None
 
 
 if __name__ == "__main__":

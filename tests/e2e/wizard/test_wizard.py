@@ -405,5 +405,64 @@ class BrokenPayload(WizardTest):
         self.assertTrue(m.host("C:\\Again").is_dir())
 
 
+class FullDrive(WizardTest):
+    """The install drive fills during the extraction: the failure page, nothing registered."""
+
+    def test_full_drive_shows_the_failure_page(self):
+        # 56 MiB pass the 50 MiB rule at Install, but the payload unpacks to 64 MiB.
+        m, w = self.start(setup=program("SETUP_FILL"), drives=["C=drive_c,fixed,size=56MiB"])
+        self.accept_and_install(w)
+        w.wait_for_page("failure", timeout=240)
+        w.wait(lambda: "~~~Unzip7zip, res = 0" in m.setup_log(), "the extraction's result in the log")
+        self.assertEqual(m.reg_values(UNINSTALL_KEY), {})
+        self.assertEqual(m.reg_values(APP_PATH_KEY), {})
+        self.assertEqual(m.firewall(), {})
+        self.assertFalse((m.host(DEFAULT_FOLDER) / "Active.7z").exists())
+
+
+class LinksInTheOldFolder(WizardTest):
+    """Links in the folder of an earlier install, or that folder itself a link, pointing
+    outside: the wizard removes the old folder before it extracts, and what the links point
+    to stays as it was."""
+
+    def test_links_go_and_what_they_point_to_stays(self):
+        for case in ("links inside", "the folder a link"):
+            with self.subTest(case=case):
+                m = self.machine()
+                outside = m.host("C:\\") / "Outside"
+                for name, text in (("version/Corvexa.exe", "outside's own client"), ("skins/keep.txt", "kept"),
+                                   ("Launch.exe", "outside's own launcher"), ("whole/notes.txt", "notes")):
+                    (outside / name).parent.mkdir(parents=True, exist_ok=True)
+                    (outside / name).write_text(text)
+                old = m.host(PROGRAM_FILES) / "Corvexa"
+                if case == "links inside":
+                    (old / "2.24.0.1").mkdir(parents=True)
+                    (old / "2.24.0.1" / "Corvexa.exe").write_text("old client")
+                    (old / "2.24.0.1" / "SkinResource").symlink_to(outside / "skins", target_is_directory=True)
+                    (old / VERSION).symlink_to(outside / "version", target_is_directory=True)
+                    (old / "Launch.exe").symlink_to(outside / "Launch.exe")
+                else:
+                    old.symlink_to(outside / "whole", target_is_directory=True)
+                m.winlayer("reg", "add", UNINSTALL_KEY, "/v", "InstallPath", "/d", DEFAULT_FOLDER, "/f")
+                m.winlayer("reg", "add", UNINSTALL_KEY, "/v", "DisplayVersion", "/d", "2.24.0.1", "/f")
+                before = self.files(outside)
+
+                w = self.wizard(m)
+                self.accept_and_install(w)
+                self.wait_until_ended(w, 240)
+                self.assertEqual(self.files(outside), before)
+                self.assertFalse(old.is_symlink())
+                self.assertEqual([p for p in old.rglob("*") if p.is_symlink()], [])
+                self.assertFalse((old / "2.24.0.1").exists())
+                self.assertEqual(sorted(p.name for p in old.iterdir() if p.name != "Launch.args"),
+                                 sorted(["Launch.exe", "uninst.exe", VERSION]))
+                self.assertNotIn(b"outside", (old / VERSION / "Corvexa.exe").read_bytes())
+                self.assertEqual(m.reg_values(UNINSTALL_KEY)["DisplayVersion"], VERSION)
+
+    @staticmethod
+    def files(folder):
+        return {p.relative_to(folder).as_posix(): p.read_bytes() for p in sorted(folder.rglob("*")) if p.is_file()}
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -18,6 +18,7 @@ struct Drive {
   std::filesystem::path host;   // absolute host folder
   UINT type;                    // DRIVE_FIXED, DRIVE_REMOVABLE, DRIVE_REMOTE ...
   std::optional<uint64_t> free; // free-space override in bytes
+  std::optional<uint64_t> size; // capacity in bytes: files on the drive cannot grow beyond it
 };
 
 struct Machine {

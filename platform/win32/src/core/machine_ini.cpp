@@ -4,7 +4,10 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cwctype>
@@ -62,18 +65,33 @@ UINT DriveType(const std::string& name) {
   return DRIVE_FIXED;
 }
 
+// "300MiB", "64KiB", "2GiB" or plain bytes; nullopt for anything else or a figure past 64 bits.
+std::optional<uint64_t> ParseCapacity(const std::string& text) {
+  char* end = nullptr;
+  errno = 0;
+  const uint64_t number = std::strtoull(text.c_str(), &end, 10);
+  if (end == text.c_str() || text[0] == '-' || errno == ERANGE) return std::nullopt;
+  std::string unit(end);
+  for (char& c : unit) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  int shift = unit.empty() ? 0 : unit == "kib" ? 10 : unit == "mib" ? 20 : unit == "gib" ? 30 : -1;
+  if (shift < 0 || number > (UINT64_MAX >> shift)) return std::nullopt;
+  return number << shift;
+}
+
 void ApplyDrive(Machine& m, const std::string& key, const std::string& value) {
   if (key.size() != 1 || !std::isalpha(static_cast<unsigned char>(key[0]))) return;
   std::vector<std::string> parts;
   std::stringstream ss(value);
   for (std::string part; std::getline(ss, part, ',');) parts.push_back(Trim(part));
   if (parts.empty() || parts[0].empty()) return;
-  Drive drive{static_cast<wchar_t>(std::toupper(static_cast<unsigned char>(key[0]))), {}, DRIVE_FIXED, {}};
+  Drive drive{static_cast<wchar_t>(std::toupper(static_cast<unsigned char>(key[0]))), {}, DRIVE_FIXED, {}, {}};
   fs::path host(parts[0]);
   drive.host = host.is_absolute() ? host : m.root / host;
   for (size_t i = 1; i < parts.size(); ++i) {
     if (parts[i].rfind("free=", 0) == 0)
       drive.free = std::strtoull(parts[i].c_str() + 5, nullptr, 10);
+    else if (parts[i].rfind("size=", 0) == 0)
+      drive.size = ParseCapacity(parts[i].substr(5));
     else
       drive.type = DriveType(parts[i]);
   }

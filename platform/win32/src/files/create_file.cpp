@@ -71,7 +71,7 @@ HANDLE OpenExisting(const ResolvedPath& path, const struct stat& st, const Reque
     StoreAttributes(path.host, NewFileAttributes(request.flags));
   auto record = RecordOpen(identity, access, request.share);
   std::filesystem::path deleteOnClose = (request.flags & FILE_FLAG_DELETE_ON_CLOSE) ? path.host : std::filesystem::path();
-  HANDLE handle = InsertHandle(std::make_shared<FileObject>(fd, access, std::move(record), deleteOnClose));
+  HANDLE handle = InsertHandle(std::make_shared<FileObject>(fd, access, std::move(record), deleteOnClose, path.drive));
   bool reportsExisting = request.disposition == OPEN_ALWAYS || request.disposition == CREATE_ALWAYS;
   SetLastError(reportsExisting ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
   return handle;
@@ -93,7 +93,7 @@ HANDLE CreateNew(const ResolvedPath& path, const Request& request, unsigned acce
   fstat(fd, &st);
   auto record = RecordOpen(FileIdentity{st.st_dev, st.st_ino}, access, request.share);
   std::filesystem::path deleteOnClose = (request.flags & FILE_FLAG_DELETE_ON_CLOSE) ? path.host : std::filesystem::path();
-  HANDLE handle = InsertHandle(std::make_shared<FileObject>(fd, access, std::move(record), deleteOnClose));
+  HANDLE handle = InsertHandle(std::make_shared<FileObject>(fd, access, std::move(record), deleteOnClose, path.drive));
   SetLastError(ERROR_SUCCESS);
   return handle;
 }

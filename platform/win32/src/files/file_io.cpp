@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
+#include "files/drive_room.h"
 #include "files/file_object.h"
 #include "files/host_errors.h"
 #include "resources/resource_modules.h"
@@ -64,6 +66,32 @@ DWORD CopyResourceBytes(int out, const void* buffer, DWORD size, off_t* offset) 
   return done;
 }
 
+// On a drive with a size, a file may end at `end` only when the drive has room for its growth.
+// As on Windows, where the file system allocates a write's whole extension before it copies,
+// a write that does not fit fails as a whole (ERROR_DISK_FULL) and writes nothing.
+bool RoomToEndAt(const winlayer::FileObject& file, off_t end) {
+  const winlayer::Drive* drive = winlayer::SizedDrive(file.drive());
+  if (!drive) return true;
+  struct stat st {};
+  if (fstat(file.fd(), &st) != 0) {
+    winlayer::SetLastErrorFromErrno(errno);
+    return false;
+  }
+  return winlayer::MakeRoom(*drive, static_cast<uint64_t>(st.st_size),
+                            static_cast<uint64_t>(std::max<off_t>(st.st_size, end)));
+}
+
+// A write of `bytes` at `offset` (-1: at the file pointer).
+bool RoomToWrite(const winlayer::FileObject& file, off_t offset, DWORD bytes) {
+  if (!winlayer::SizedDrive(file.drive())) return true;
+  const off_t start = offset >= 0 ? offset : lseek(file.fd(), 0, SEEK_CUR);
+  if (start < 0) {
+    winlayer::SetLastErrorFromErrno(errno);
+    return false;
+  }
+  return RoomToEndAt(file, start + static_cast<off_t>(bytes));
+}
+
 }  // namespace
 
 BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead,
@@ -108,6 +136,7 @@ BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrit
   }
   const auto* in = static_cast<const char*>(lpBuffer);
   off_t offset = lpOverlapped ? OverlappedOffset(lpOverlapped) : -1;
+  if (!RoomToWrite(*file, offset, nNumberOfBytesToWrite)) return FALSE;
   off_t copiedTo = offset;
   DWORD done = CopyResourceBytes(file->fd(), lpBuffer, nNumberOfBytesToWrite, offset >= 0 ? &copiedTo : nullptr);
   while (done < nNumberOfBytesToWrite) {
@@ -207,6 +236,7 @@ BOOL WINAPI SetEndOfFile(HANDLE hFile) {
     return FALSE;
   }
   off_t position = lseek(file->fd(), 0, SEEK_CUR);
+  if (position >= 0 && !RoomToEndAt(*file, position)) return FALSE;
   if (position < 0 || ftruncate(file->fd(), position) != 0) {
     winlayer::SetLastErrorFromErrno(errno);
     return FALSE;

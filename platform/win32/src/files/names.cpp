@@ -10,6 +10,7 @@
 #include "core/hooks.h"
 #include "core/paths.h"
 #include "files/attributes.h"
+#include "files/drive_room.h"
 #include "files/host_errors.h"
 #include "files/resolve.h"
 #include "files/share_registry.h"
@@ -44,6 +45,14 @@ fs::path LiteralTarget(LPCWSTR name, const fs::path& matched) {
   auto parsed = winlayer::ParseWindowsPath(name);
   if (!parsed || parsed->components.empty()) return matched;
   return matched.parent_path() / fs::path(std::wstring(parsed->components.back()));
+}
+
+// Room on the target's drive for what a copy or move brings there (a replaced file's room is
+// reused); false with ERROR_DISK_FULL when the drive has a size and no room for it.
+bool RoomFor(wchar_t targetDrive, uint64_t bytes, const struct stat* replaced) {
+  const winlayer::Drive* drive = winlayer::SizedDrive(targetDrive);
+  const uint64_t reused = replaced && S_ISREG(replaced->st_mode) ? static_cast<uint64_t>(replaced->st_size) : 0;
+  return !drive || winlayer::MakeRoom(*drive, reused, bytes);
 }
 
 BOOL MoveAcrossDevices(const fs::path& from, const fs::path& to, bool folder) {
@@ -85,13 +94,19 @@ BOOL WINAPI MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD
   if (winlayer::DeleteBlocked(FileIdentity{source.st_dev, source.st_ino})) return Fail(ERROR_SHARING_VIOLATION);
   fs::path target = to->host;
   struct stat existing {};
-  if (lstat(target.c_str(), &existing) == 0) {
+  const bool exists = lstat(target.c_str(), &existing) == 0;
+  if (exists) {
     if (existing.st_dev == source.st_dev && existing.st_ino == source.st_ino) {
       target = LiteralTarget(lpNewFileName, target);  // same file: a change of case
     } else {
       if (!(dwFlags & MOVEFILE_REPLACE_EXISTING)) return Fail(ERROR_ALREADY_EXISTS);
       if (DWORD refused = CheckReplaceable(target, existing)) return Fail(refused);
     }
+  }
+  if (from->drive != to->drive) {
+    const uint64_t bytes = S_ISDIR(source.st_mode) ? winlayer::CountUse(from->host)
+                           : S_ISREG(source.st_mode) ? static_cast<uint64_t>(source.st_size) : 0;
+    if (!RoomFor(to->drive, bytes, exists ? &existing : nullptr)) return FALSE;
   }
   if (rename(from->host.c_str(), target.c_str()) == 0) return TRUE;
   int err = errno;
@@ -123,6 +138,7 @@ BOOL WINAPI CopyFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bF
     if (winlayer::CheckShareModes(FileIdentity{existing.st_dev, existing.st_ino}, winlayer::kShareWrite, 0))
       return Fail(ERROR_SHARING_VIOLATION);
   }
+  if (!RoomFor(to->drive, static_cast<uint64_t>(source.st_size), replacing ? &existing : nullptr)) return FALSE;
   std::error_code ec;
   fs::copy_file(from->host, to->host, fs::copy_options::overwrite_existing, ec);
   if (ec) return Fail(ec.value() == ENOENT ? ERROR_PATH_NOT_FOUND : winlayer::Win32ErrorFromErrno(ec.value()));

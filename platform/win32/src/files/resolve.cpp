@@ -28,6 +28,7 @@ std::optional<ResolvedPath> ResolveArgument(LPCWSTR name) {
   result.host = *host;
   result.trailingSeparator = text.back() == L'\\' || text.back() == L'/';
   result.isRoot = parsed->components.empty();
+  result.drive = parsed->drive;
   return result;
 }
 

@@ -12,6 +12,7 @@ struct ResolvedPath {
   std::filesystem::path host;
   bool trailingSeparator = false;  // the name ended with "\" or "/"
   bool isRoot = false;             // a drive root such as "C:\"
+  wchar_t drive = 0;               // the drive letter, upper case
 };
 
 // nullopt with GetLastError set: ERROR_INVALID_PARAMETER for null, ERROR_PATH_NOT_FOUND for

@@ -1,5 +1,6 @@
-// Drives of the machine's drive table: free space (with the table's free= override), the
-// drive list, drive types and the process error mode.
+// Drives of the machine's drive table: free space (the drive's size less what its files take,
+// or the table's free= override, or the host's figure), the drive list, drive types and the
+// process error mode.
 #include <sys/statvfs.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "core/machine.h"
 #include "core/paths.h"
+#include "files/drive_room.h"
 #include "files/host_errors.h"
 #include "files/resolve.h"
 #include "win32/errors.h"
@@ -45,7 +47,11 @@ bool QuerySpace(LPCWSTR directory, Space* space) {
   space->total = vfs.f_blocks * unit;
   space->free = vfs.f_bfree * unit;
   space->available = vfs.f_bavail * unit;
-  if (drive->free) {
+  if (drive->size) {
+    const winlayer::DriveRoom room = winlayer::CountRoom(*drive);
+    space->total = room.size;
+    space->free = space->available = room.size - room.used;
+  } else if (drive->free) {
     space->free = space->available = *drive->free;
     space->total = std::max(space->total, *drive->free);
   }

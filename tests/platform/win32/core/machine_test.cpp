@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "temp_machine.h"
+#include "win32/files.h"
 
 TEST(Machine, CreatesDefaultsOnFirstUse) {
   TempMachine machine;
@@ -51,6 +54,25 @@ TEST(Machine, AnImpossibleLocalTimeLeavesTheClockFree) {
   }
   EXPECT_EQ(winlayer::ParseMachineIni("[Clock]\nLocalTime=2024-01-05 23:30:00.250\n", "/m").fixedLocalMs,
             1704497400250LL);
+}
+
+// A drive's size takes KiB, MiB and GiB (any case) or plain bytes; anything else leaves the
+// drive without a size.
+TEST(Machine, DriveSizesTakeBinaryUnits) {
+  const struct {
+    const char* text;
+    std::optional<uint64_t> size;
+  } cases[] = {{"300MiB", 300ull << 20}, {"64kib", 64ull << 10}, {"2GiB", 2ull << 30}, {"12345", 12345u},
+               {"0", 0u}, {"300MB", std::nullopt}, {"MiB", std::nullopt}, {"-5", std::nullopt},
+               {"99999999999GiB", std::nullopt}, {"18446744073709551616", std::nullopt}};
+  for (const auto& c : cases) {
+    const winlayer::Machine m =
+        winlayer::ParseMachineIni(std::string("[Drives]\nD=drive_d,fixed,size=") + c.text + ",free=7\n", "/m");
+    ASSERT_NE(m.FindDrive(L'D'), nullptr) << c.text;
+    EXPECT_EQ(m.FindDrive(L'D')->size, c.size) << c.text;
+    EXPECT_EQ(m.FindDrive(L'D')->free, 7u) << c.text;
+    EXPECT_EQ(m.FindDrive(L'D')->type, static_cast<UINT>(DRIVE_FIXED)) << c.text;
+  }
 }
 
 TEST(Machine, APartialMachineIniKeepsTheDefaultDrives) {
