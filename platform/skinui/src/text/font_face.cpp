@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <map>
 
 #include "text/font_locator.h"
@@ -28,8 +27,12 @@ std::shared_ptr<LoadedFont> LoadedFont::Load(const std::optional<FontLocation>& 
   if (where->bytes) {
     file->bytes_ = *where->bytes;
   } else {
-    std::ifstream in(where->path, std::ios::binary);
-    file->bytes_.assign(std::istreambuf_iterator<char>(in), {});
+    // In one read: a CJK font is some 20 MB, too many to take character by character.
+    std::ifstream in(where->path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+    file->bytes_.resize(size > 0 ? static_cast<size_t>(size) : 0);
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(file->bytes_.data()), size)) file->bytes_.clear();
   }
   int offset = stbtt_GetFontOffsetForIndex(file->bytes_.data(), where->index);
   file->valid = !file->bytes_.empty() && offset >= 0 && stbtt_InitFont(&file->info, file->bytes_.data(), offset);

@@ -1,6 +1,7 @@
 // VirtualAlloc and VirtualFree over anonymous host mappings, with a table of the regions
 // handed out so that a release finds the whole region and a commit its reservation.
 #include <sys/mman.h>
+#include <sys/sysinfo.h>
 
 #include <atomic>
 #include <cstdint>
@@ -76,6 +77,15 @@ void PrefaultCommitted(Region& region, uintptr_t first, uintptr_t size, int prot
   region.prefault = std::make_unique<Prefault>(first, size);
 }
 
+// What Windows calls the commit limit: memory plus page file. A commit beyond it fails there
+// at once; here it would succeed and be faulted in until the host ran out of memory.
+bool BeyondCommitLimit(uintptr_t size) {
+  struct sysinfo info {};
+  if (sysinfo(&info) != 0) return false;
+  const unsigned long long limit = (static_cast<unsigned long long>(info.totalram) + info.totalswap) * info.mem_unit;
+  return size > limit;
+}
+
 bool HostProtection(DWORD protect, int* prot) {
   switch (protect) {
     case PAGE_NOACCESS: *prot = PROT_NONE; return true;
@@ -132,6 +142,8 @@ LPVOID WINAPI VirtualAlloc(LPVOID lpAddress, SIZE_T dwSize, DWORD flAllocationTy
   const uintptr_t address = reinterpret_cast<uintptr_t>(lpAddress);
   RegionTable& regions = Regions();
   std::lock_guard guard(regions.lock);
+
+  if ((kind & MEM_COMMIT) && BeyondCommitLimit(dwSize)) return Fail<LPVOID>(ERROR_NOT_ENOUGH_MEMORY, nullptr);
 
   if (address == 0 || (kind & MEM_RESERVE)) {
     const uintptr_t base = RoundDown(address, kGranularity);

@@ -77,4 +77,17 @@ TEST(VirtualMemory, InvalidRequests) {
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
 }
 
+TEST(VirtualMemory, ACommitBeyondMemoryAndSwapFailsAtOnce) {
+  const SIZE_T huge = SIZE_T(1) << 46;  // 64 TiB
+  SetLastError(0);
+  EXPECT_EQ(VirtualAlloc(nullptr, huge, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE), nullptr);
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_NOT_ENOUGH_MEMORY));
+  // Reserving address space costs no memory, as on Windows.
+  void* reserved = VirtualAlloc(nullptr, SIZE_T(1) << 40, MEM_RESERVE, PAGE_NOACCESS);
+  ASSERT_NE(reserved, nullptr);
+  EXPECT_EQ(VirtualAlloc(reserved, SIZE_T(1) << 40, MEM_COMMIT, PAGE_READWRITE), nullptr);
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_NOT_ENOUGH_MEMORY));
+  EXPECT_TRUE(VirtualFree(reserved, 0, MEM_RELEASE));
+}
+
 }  // namespace
