@@ -37,7 +37,6 @@ FolderStream::~FolderStream() {
 void FolderStream::Reset() {
   Lzma2Dec_FreeProbs(&m_decoder, &g_alloc);
   m_decoder.decoder.dic = nullptr;
-  m_dictionary.reset();
   m_folder = 0xFFFFFFFF;
 }
 
@@ -66,7 +65,12 @@ SRes FolderStream::Start(const CSzArEx& db, ILookInStreamPtr in, UInt32 folderIn
   m_unpackSize = SzAr_GetFolderUnpackSize(&db.db, folderIndex);
   const UInt64 dictionarySize = m_unpackSize < DictionarySize(prop) ? m_unpackSize : DictionarySize(prop);
   if (dictionarySize != static_cast<size_t>(dictionarySize)) return SZ_ERROR_MEM;
-  m_dictionary.reset(static_cast<Byte*>(std::malloc(static_cast<size_t>(dictionarySize))));
+  if (m_dictionarySize < dictionarySize) {
+    m_dictionary.reset();
+    m_dictionary.reset(static_cast<Byte*>(
+        VirtualAlloc(nullptr, static_cast<size_t>(dictionarySize), MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE)));
+    m_dictionarySize = m_dictionary ? static_cast<size_t>(dictionarySize) : 0;
+  }
   if (!m_piece) m_piece.reset(static_cast<Byte*>(std::malloc(kPieceSize)));
   if (!m_dictionary || !m_piece) return SZ_ERROR_MEM;
   m_decoder.decoder.dic = m_dictionary.get();

@@ -40,13 +40,20 @@ class FolderStream {
   struct Free {
     void operator()(Byte* p) const { std::free(p); }
   };
+  // The dictionary comes from VirtualAlloc: the decoder reaches all over it, and the
+  // Windows layer backs big allocations with huge pages, which spares the decoder most
+  // address-translation misses.
+  struct VirtualFreeDeleter {
+    void operator()(Byte* p) const { VirtualFree(p, 0, MEM_RELEASE); }
+  };
 
   SRes Refill();
   SRes Decode(size_t room);
   void Reset();
 
   CLzma2Dec m_decoder;
-  std::unique_ptr<Byte, Free> m_dictionary;
+  std::unique_ptr<Byte, VirtualFreeDeleter> m_dictionary;
+  size_t m_dictionarySize = 0;
   std::unique_ptr<Byte, Free> m_piece;
   ILookInStreamPtr m_in = nullptr;
   UInt32 m_folder = 0xFFFFFFFF;
