@@ -145,7 +145,7 @@ SRes StreamFile(SevenZipArchive& archive, UInt32 index, LPCWSTR filePath) {
   UInt32 crc = CRC_INIT_VAL;
   const Byte* data = nullptr;
   size_t size = 0;
-  for (UInt64 left = SzArEx_GetFileSize(&db, index); left > 0 && res == SZ_OK; left -= size) {
+  for (UInt64 left = SzArEx_GetFileSize(&db, index); left > 0; left -= size) {
     res = archive.stream.Read(left < kWriteSize ? static_cast<size_t>(left) : kWriteSize, &data, &size);
     if (res != SZ_OK) break;
     crc = CrcUpdate(crc, data, size);
