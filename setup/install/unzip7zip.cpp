@@ -3,6 +3,7 @@
 #include <string>
 
 #include "install/entry_name.h"
+#include "install/folder_stream.h"
 #include "lzma/sdk.h"
 #include "support/folder_helpers.h"
 #include "support/log.h"
@@ -13,6 +14,8 @@ namespace {
 UINT g_nUnzipTotal = 0;
 
 const size_t kLookAheadBufferSize = 1 << 18;
+// The most bytes handed to one WriteFile call.
+const size_t kWriteSize = 1 << 20;
 // A failure to write an output file.
 const SRes kWriteFailure = SZ_ERROR_FAIL;
 
@@ -49,13 +52,14 @@ struct BlockMemory {
   }
 };
 
-// The opened archive: file, look-ahead stream, database and the decoded-block cache.
-// Released in reverse order of acquisition.
+// The opened archive: file, look-ahead stream, database, the block being decoded piece by
+// piece and the cache of a block decoded whole. Released in reverse order of acquisition.
 struct SevenZipArchive {
   CFileInStream file{};
   CLookToRead2 look{};
   CSzArEx db{};
   BlockMemory blockMemory;
+  FolderStream stream;
   bool fileOpen = false;
   UInt32 blockIndex = 0xFFFFFFFF;
   Byte* outBuffer = nullptr;
@@ -91,11 +95,12 @@ struct SevenZipArchive {
     return SzArEx_Open(&db, &look.vt, &g_alloc, &g_alloc);
   }
 
-  // Reserves memory for the largest block; a failure shows as the SDK's out-of-memory code
-  // when a block is decoded.
+  // Reserves memory for the largest block that is decoded whole; a failure shows as the SDK's
+  // out-of-memory code when such a block is decoded.
   void ReserveBlockMemory() {
     UInt64 largest = 0;
     for (UInt32 i = 0; i < db.db.NumFolders; ++i) {
+      if (FolderStream::Decodes(db, i)) continue;
       const UInt64 size = SzAr_GetFolderUnpackSize(&db.db, i);
       if (size > largest) largest = size;
     }
@@ -116,16 +121,51 @@ void CreateMissingFolder(LPCWSTR path) {
   if (!PathIsDirectoryW(path)) CreateFolder(path, true);
 }
 
-// Writes one file entry; the block cache is kept in the archive across entries.
-SRes UnzipFile(SevenZipArchive& archive, UInt32 index, LPCWSTR destFolder, LPCWSTR name) {
-  WCHAR filePath[MAX_PATH] = {};
-  PathCombineW(filePath, destFolder, name);
-  WCHAR parentPath[MAX_PATH] = {};
-  wcsncpy(parentPath, filePath, MAX_PATH - 1);
-  PathRemoveFileSpecW(parentPath);
-  CreateMissingFolder(parentPath);
-  WriteLog(3, L"%s %s", filePath, parentPath);
+// Decodes a file entry of a block the stream decodes and writes it piece by piece; its CRC
+// is checked once its last byte is written. A file whose bytes turn out damaged is deleted,
+// so that, as with a block decoded whole, no damaged file is left behind.
+SRes StreamFile(SevenZipArchive& archive, UInt32 index, LPCWSTR filePath) {
+  const CSzArEx& db = archive.db;
+  const UInt32 folder = db.FileToFolder[index];
+  const UInt64 offset = db.UnpackPositions[index] - db.UnpackPositions[db.FolderToFile[folder]];
+  // Entries come in archive order, so each file of a block starts where the one before ended.
+  SRes res = archive.stream.Folder() == folder ? SZ_OK : archive.stream.Start(db, &archive.look.vt, folder);
+  if (res == SZ_OK && archive.stream.Position() != offset) res = SZ_ERROR_FAIL;
+  if (res != SZ_OK) {
+    WriteLog(3, L"SzArEx_Extract Error, res = %d", res);
+    return res;
+  }
 
+  ScopedHandle output(CreateFileW(filePath, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!output.IsValid()) {
+    WriteLog(3, L"fssNewFile.good() Error, szFileAbsFullName = %s", filePath);
+    return kWriteFailure;
+  }
+  UInt32 crc = CRC_INIT_VAL;
+  const Byte* data = nullptr;
+  size_t size = 0;
+  for (UInt64 left = SzArEx_GetFileSize(&db, index); left > 0; left -= size) {
+    res = archive.stream.Read(left < kWriteSize ? static_cast<size_t>(left) : kWriteSize, &data, &size);
+    if (res != SZ_OK) break;
+    crc = CrcUpdate(crc, data, size);
+    DWORD written = 0;
+    if (!WriteFile(output.Get(), data, static_cast<DWORD>(size), &written, nullptr) || written != size)
+      return kWriteFailure;
+  }
+  if (res == SZ_OK && SzBitWithVals_Check(&db.CRCs, index) && CRC_GET_DIGEST(crc) != db.CRCs.Vals[index])
+    res = SZ_ERROR_CRC;
+  if (res != SZ_OK) {
+    output.Reset();
+    DeleteFileW(filePath);
+    WriteLog(3, L"SzArEx_Extract Error, res = %d", res);
+  }
+  return res;
+}
+
+// Writes a file entry of a block decoded whole; the block is kept in the archive across
+// entries.
+SRes ExtractFile(SevenZipArchive& archive, UInt32 index, LPCWSTR filePath) {
   size_t offset = 0;
   size_t size = 0;
   const SRes res = SzArEx_Extract(&archive.db, &archive.look.vt, index, &archive.blockIndex, &archive.outBuffer,
@@ -135,20 +175,34 @@ SRes UnzipFile(SevenZipArchive& archive, UInt32 index, LPCWSTR destFolder, LPCWS
     return res;
   }
 
-  {
-    ScopedHandle output(CreateFileW(filePath, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!output.IsValid()) {
-      WriteLog(3, L"fssNewFile.good() Error, szFileAbsFullName = %s", filePath);
-      return kWriteFailure;
-    }
-    DWORD written = 0;
-    const BOOL ok = size == 0 || WriteFile(output.Get(), archive.outBuffer + offset, static_cast<DWORD>(size),
-                                           &written, nullptr);
-    if (!ok || written != size) return kWriteFailure;
+  ScopedHandle output(CreateFileW(filePath, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!output.IsValid()) {
+    WriteLog(3, L"fssNewFile.good() Error, szFileAbsFullName = %s", filePath);
+    return kWriteFailure;
   }
-  if (SzBitWithVals_Check(&archive.db.Attribs, index)) SetFileAttributesW(filePath, archive.db.Attribs.Vals[index]);
-  return SZ_OK;
+  DWORD written = 0;
+  const BOOL ok = size == 0 || WriteFile(output.Get(), archive.outBuffer + offset, static_cast<DWORD>(size),
+                                         &written, nullptr);
+  return ok && written == size ? SZ_OK : kWriteFailure;
+}
+
+// Writes one file entry, from the block stream when its block is one the stream decodes.
+SRes UnzipFile(SevenZipArchive& archive, UInt32 index, LPCWSTR destFolder, LPCWSTR name) {
+  WCHAR filePath[MAX_PATH] = {};
+  PathCombineW(filePath, destFolder, name);
+  WCHAR parentPath[MAX_PATH] = {};
+  wcsncpy(parentPath, filePath, MAX_PATH - 1);
+  PathRemoveFileSpecW(parentPath);
+  CreateMissingFolder(parentPath);
+  WriteLog(3, L"%s %s", filePath, parentPath);
+
+  const UInt32 folder = archive.db.FileToFolder[index];
+  const bool streamed = folder != 0xFFFFFFFF && FolderStream::Decodes(archive.db, folder);
+  const SRes res = streamed ? StreamFile(archive, index, filePath) : ExtractFile(archive, index, filePath);
+  if (res == SZ_OK && SzBitWithVals_Check(&archive.db.Attribs, index))
+    SetFileAttributesW(filePath, archive.db.Attribs.Vals[index]);
+  return res;
 }
 
 SRes UnzipEntry(SevenZipArchive& archive, UInt32 index, LPCWSTR destFolder) {

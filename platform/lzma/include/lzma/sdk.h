@@ -1,5 +1,7 @@
-// The LZMA SDK's 7z decoder as product code sees it: the SDK's own headers, plus, on hosts
-// other than Windows, the wide-path InFile_OpenW that the SDK declares only for Windows.
+// The LZMA SDK's 7z decoder as product code sees it: the SDK's own headers (the archive
+// reader, and the LZMA2 decoder and branch filters for decoding a block piece by piece),
+// plus, on hosts other than Windows, the wide-path InFile_OpenW that the SDK declares only
+// for Windows.
 //
 // Include it after "win32/api.h". On non-Windows hosts the SDK's 7zTypes.h defines its own
 // stand-ins for a few Windows macros (error codes as errno values, FILE_ATTRIBUTE_*, TEXT,
@@ -11,6 +13,8 @@
 #include "7zAlloc.h"
 #include "7zCrc.h"
 #include "7zFile.h"
+#include "Bra.h"
+#include "Lzma2Dec.h"
 #else
 
 #pragma push_macro("ERROR_INVALID_PARAMETER")
@@ -76,6 +80,8 @@
 #include "7zAlloc.h"
 #include "7zCrc.h"
 #include "7zFile.h"
+#include "Bra.h"
+#include "Lzma2Dec.h"
 
 EXTERN_C_BEGIN
 // Opens an archive named by a Windows path of the emulated machine for reading.
