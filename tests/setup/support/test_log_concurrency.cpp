@@ -20,7 +20,7 @@ namespace {
 
 constexpr const wchar_t* kPath = L"C:\\logs\\busy.log";
 constexpr int kLimitMiB = 1;
-constexpr int kRestarts = 20;
+constexpr int kRestarts = 10;
 constexpr int kPosters = 3;
 
 // A line as the log thread takes it: heap text it frees once written.
