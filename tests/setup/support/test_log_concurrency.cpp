@@ -39,6 +39,18 @@ void GrowOverTheLimit() {
   for (int i = 0; i < 1100; ++i) log.QueueLine(L"%s\r\n", filler.c_str());
 }
 
+// Writer threads, ended and joined however the test leaves.
+struct Writers {
+  std::atomic<bool> done{false};
+  std::vector<std::thread> threads;
+  ~Writers() { Join(); }
+  void Join() {
+    done = true;
+    for (std::thread& thread : threads)
+      if (thread.joinable()) thread.join();
+  }
+};
+
 struct Accepted {
   int round;
   int number;
@@ -53,16 +65,15 @@ TEST(LogConcurrency, WritersDuringRestartsWithCutsAndStopLoseNothingAccepted) {
   CLogBase log;
   ASSERT_EQ(log.Open(kPath, L"1", 3, kLimitMiB), S_OK);
   std::atomic<int> round{0};
-  std::atomic<bool> done{false};
   // Posters hand their lines to the log thread as QueueLine does, so they know which were
   // accepted; one more writer goes through QueueLine itself.
   std::vector<std::vector<Accepted>> accepted(kPosters);
   std::atomic<int> acceptedInLastRound[kPosters] = {};
-  std::vector<std::thread> writers;
+  Writers writers;
   for (int t = 0; t < kPosters; ++t) {
-    writers.emplace_back([&, t] {
+    writers.threads.emplace_back([&, t] {
       int number = 0;
-      while (!done) {
+      while (!writers.done) {
         const int now = round;
         wchar_t* text = NewText(L"p" + std::to_wstring(t) + L" r" + std::to_wstring(now) + L" " +
                                 std::to_wstring(number) + L"\r\n");
@@ -76,8 +87,8 @@ TEST(LogConcurrency, WritersDuringRestartsWithCutsAndStopLoseNothingAccepted) {
       }
     });
   }
-  writers.emplace_back([&] {
-    for (int number = 0; !done; ++number) log.QueueLine(L"q r%d %d\r\n", int(round), number);
+  writers.threads.emplace_back([&] {
+    for (int number = 0; !writers.done; ++number) log.QueueLine(L"q r%d %d\r\n", int(round), number);
   });
 
   for (int r = 1; r <= kRestarts; ++r) {
@@ -93,8 +104,7 @@ TEST(LogConcurrency, WritersDuringRestartsWithCutsAndStopLoseNothingAccepted) {
   EXPECT_EQ(log.Stop(), 0);
   EXPECT_FALSE(log.IsActive());
   EXPECT_FALSE(log.PostToThread(WM_LOG_TEXT, 1, 0));
-  done = true;
-  for (std::thread& writer : writers) writer.join();
+  writers.Join();
 
   const setuplog::ParseResult parsed = ReadLogFile(host);
   ASSERT_FALSE(parsed.damage) << parsed.damage->Describe(0);
