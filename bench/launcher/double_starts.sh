@@ -17,9 +17,10 @@ export WINLAYER_ROOT=$root TMPDIR=$root/tmp QT_QPA_PLATFORM=offscreen WINLAYER_S
 unset CORVEXA_TEST_CONTROL
 
 log=""
-count() {  # lines of the client's log that match
+offset=0  # size of the log before the current pair: process ids come round again
+count() {  # lines of the current pair in the client's log that match
   [[ -n $log ]] || log=$(find "$root" -name client.log -print -quit)
-  if [[ -n $log ]]; then grep -c "$1" "$log" || true; else echo 0; fi
+  if [[ -n $log ]]; then tail -c +$((offset + 1)) "$log" | grep -c "$1" || true; else echo 0; fi
 }
 has() { [[ $(count "\[$1\] <$2> $3") != 0 ]]; }
 alive() { kill -0 "$1" 2>/dev/null && [[ $(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null) != Z ]]; }
@@ -34,6 +35,7 @@ one_ended() { ! alive "$a" || ! alive "$b"; }
 failures=0
 started=$(date +%s)
 for ((pair = 1; pair <= pairs; pair++)); do
+  if [[ -n $log ]]; then offset=$(stat -c %s "$log"); fi
   "$program" >/dev/null 2>&1 & a=$!
   "$program" >/dev/null 2>&1 & b=$!
   problem=""
