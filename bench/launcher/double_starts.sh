@@ -45,8 +45,9 @@ for ((pair = 1; pair <= pairs; pair++)); do
     if alive "$a"; then first=$a later=$b; else first=$b later=$a; fi
     code=0
     wait "$later" || code=$?
-    [[ $code == 0 ]] || problem="the later copy ended with $code"
-    if ! alive "$first"; then
+    if [[ $code != 0 ]]; then
+      problem="the later copy ended with $code"
+    elif ! alive "$first"; then
       problem="no copy runs"
     elif ! within has "$first" 200 "event loop running"; then
       problem="the first copy never ran its event loop"
