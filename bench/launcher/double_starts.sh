@@ -61,7 +61,7 @@ for ((pair = 1; pair <= pairs; pair++)); do
   wait "$a" "$b" 2>/dev/null || true
   if [[ -n $problem ]]; then
     failures=$((failures + 1))
-    echo "pair $pair: $problem" >&2
+    echo "pair $pair: $problem (copies $a and $b)" >&2
   fi
   if ((pair % 100 == 0)); then echo "$pair pairs, $failures failed" >&2; fi
 done
