@@ -39,12 +39,14 @@ for ((pair = 1; pair <= pairs; pair++)); do
   "$program" >/dev/null 2>&1 & a=$!
   "$program" >/dev/null 2>&1 & b=$!
   problem=""
+  running="$a $b"  # copies not yet waited for: an id waited for may belong to anyone next
   if ! within one_ended; then
     problem="both copies still run after 30 s"
   else
     if alive "$a"; then first=$a later=$b; else first=$b later=$a; fi
     code=0
     wait "$later" || code=$?
+    running=$first
     if [[ $code != 0 ]]; then
       problem="the later copy ended with $code"
     elif ! alive "$first"; then
@@ -57,8 +59,10 @@ for ((pair = 1; pair <= pairs; pair++)); do
       problem="the later copy wrote to the log"
     fi
   fi
-  kill -TERM "$a" "$b" 2>/dev/null || true
-  wait "$a" "$b" 2>/dev/null || true
+  # shellcheck disable=SC2086
+  kill -TERM $running 2>/dev/null || true
+  # shellcheck disable=SC2086
+  wait $running 2>/dev/null || true
   if [[ -n $problem ]]; then
     failures=$((failures + 1))
     echo "pair $pair: $problem (copies $a and $b)" >&2
