@@ -17,9 +17,10 @@ export WINLAYER_ROOT=$root TMPDIR=$root/tmp QT_QPA_PLATFORM=offscreen WINLAYER_S
 unset CORVEXA_TEST_CONTROL
 
 log=""
-count() {  # lines of the client's log that match
+offset=0  # size of the log before the current pair: process ids come round again
+count() {  # lines of the current pair in the client's log that match
   [[ -n $log ]] || log=$(find "$root" -name client.log -print -quit)
-  if [[ -n $log ]]; then grep -c "$1" "$log" || true; else echo 0; fi
+  if [[ -n $log ]]; then tail -c +$((offset + 1)) "$log" | grep -c "$1" || true; else echo 0; fi
 }
 has() { [[ $(count "\[$1\] <$2> $3") != 0 ]]; }
 alive() { kill -0 "$1" 2>/dev/null && [[ $(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null) != Z ]]; }
@@ -34,17 +35,21 @@ one_ended() { ! alive "$a" || ! alive "$b"; }
 failures=0
 started=$(date +%s)
 for ((pair = 1; pair <= pairs; pair++)); do
+  if [[ -n $log ]]; then offset=$(stat -c %s "$log"); fi
   "$program" >/dev/null 2>&1 & a=$!
   "$program" >/dev/null 2>&1 & b=$!
   problem=""
+  running="$a $b"  # copies not yet waited for: an id waited for may belong to anyone next
   if ! within one_ended; then
     problem="both copies still run after 30 s"
   else
     if alive "$a"; then first=$a later=$b; else first=$b later=$a; fi
     code=0
     wait "$later" || code=$?
-    [[ $code == 0 ]] || problem="the later copy ended with $code"
-    if ! alive "$first"; then
+    running=$first
+    if [[ $code != 0 ]]; then
+      problem="the later copy ended with $code"
+    elif ! alive "$first"; then
       problem="no copy runs"
     elif ! within has "$first" 200 "event loop running"; then
       problem="the first copy never ran its event loop"
@@ -54,11 +59,13 @@ for ((pair = 1; pair <= pairs; pair++)); do
       problem="the later copy wrote to the log"
     fi
   fi
-  kill -TERM "$a" "$b" 2>/dev/null || true
-  wait "$a" "$b" 2>/dev/null || true
+  # shellcheck disable=SC2086
+  kill -TERM $running 2>/dev/null || true
+  # shellcheck disable=SC2086
+  wait $running 2>/dev/null || true
   if [[ -n $problem ]]; then
     failures=$((failures + 1))
-    echo "pair $pair: $problem" >&2
+    echo "pair $pair: $problem (copies $a and $b)" >&2
   fi
   if ((pair % 100 == 0)); then echo "$pair pairs, $failures failed" >&2; fi
 done

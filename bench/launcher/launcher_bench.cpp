@@ -2,7 +2,9 @@
 //  - start-up: from starting the process until its event loop runs (the framework's
 //    "event loop running" line on the first task-pump tick, echoed to standard error);
 //  - forward: from starting a second copy until the first copy has the message (its
-//    "main window raised" line).
+//    "main window raised" line);
+//  - takeover: the first copy is then killed (SIGKILL, its lock and socket left behind);
+//    from starting a new copy until that copy, now the first one, runs its event loop.
 // Usage: launcher_bench [runs] [path to Corvexa.exe]; prints min, median and max in ms.
 #include <QCoreApplication>
 #include <QDir>
@@ -68,7 +70,7 @@ int main(int argc, char** argv) {
   environment.insert("QT_QPA_PLATFORM", "offscreen");
   environment.insert("WINLAYER_SESSION_ID", "1");
 
-  std::vector<double> startUp, forward;
+  std::vector<double> startUp, forward, takeover;
   for (int run = 0; run < runs; ++run) {
     QProcess first;
     first.setProcessEnvironment(environment);
@@ -96,10 +98,25 @@ int main(int argc, char** argv) {
     second.start(program, QStringList());
     if (raised.wait(30000)) forward.push_back(timer.nsecsElapsed() / 1e6);
     second.waitForFinished(30000);
-    first.terminate();
+
+    first.kill();
     first.waitForFinished(30000);
+    QProcess next;
+    next.setProcessEnvironment(environment);
+    {
+      LineWatch running(next, "event loop running");
+      timer.restart();
+      next.start(program, QStringList());
+      if (running.wait(30000))
+        takeover.push_back(timer.nsecsElapsed() / 1e6);
+      else
+        std::fprintf(stderr, "run %d: the start after the kill did not become the first copy\n", run);
+    }
+    next.terminate();
+    next.waitForFinished(30000);
   }
   summary("start-up", startUp);
   summary("forward", forward);
+  summary("takeover", takeover);
   return startUp.empty() ? 1 : 0;
 }

@@ -79,7 +79,10 @@ void CBaseThread::SetWorker(HANDLE thread, DWORD threadId) {
   CLockGuard guard(&m_workerLock);
   m_thread.Reset(thread);
   m_threadId = threadId;
-  if (thread != nullptr) ++m_generation;
+  if (thread != nullptr) {
+    ++m_generation;
+    m_stopSignalled = false;
+  }
 }
 
 DWORD CBaseThread::GetWorkerThreadId() const {
@@ -107,7 +110,7 @@ bool CBaseThread::IsRunning() {
 
 bool CBaseThread::PostToLiveWorker(UINT message, WPARAM wParam, LPARAM lParam, ULONG* generation) {
   CLockGuard guard(&m_workerLock);
-  if (!WorkerAlive()) return false;
+  if (m_stopSignalled || !WorkerAlive()) return false;
   if (generation != nullptr) *generation = m_generation;
   return PostThreadMessageW(m_threadId, message, wParam, lParam) != FALSE;
 }
@@ -117,6 +120,10 @@ bool CBaseThread::PostToThread(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CBaseThread::SignalStop() {
+  {
+    CLockGuard guard(&m_workerLock);
+    m_stopSignalled = true;
+  }
   SetThreadPriority(m_thread.Get(), THREAD_PRIORITY_TIME_CRITICAL);
   SetEvent(m_stopEvent.Get());
 }

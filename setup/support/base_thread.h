@@ -6,6 +6,7 @@
 // lock that producers take too, so they see one live worker or none.
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 #include "support/lock_cs.h"
@@ -38,8 +39,8 @@ class CBaseThread {
 
   // True while the worker exists and has not ended; clears a stale handle.
   bool IsRunning();
-  // PostThreadMessageW to the worker when IsRunning, else false (the caller keeps
-  // ownership of anything it meant to pass).
+  // PostThreadMessageW to the worker when IsRunning and no stop was requested of it, else
+  // false (the caller keeps ownership of anything it meant to pass).
   bool PostToThread(UINT message, WPARAM wParam, LPARAM lParam);
   // "<module>_<class>_<name>" (name may be null), at most 126 characters; also kept as a
   // wide copy. Buffers are allocated on the first call and reused.
@@ -64,13 +65,17 @@ class CBaseThread {
   // producers on other threads may ask it.
   bool WorkerAlive() const;
   // Posts to a live worker as PostToThread and tells which worker got it: *generation is
-  // the count of starts that made it. False when no worker lives; nothing is posted then.
+  // the count of starts that made it. False when no worker lives or its stop was requested;
+  // nothing is posted then.
   bool PostToLiveWorker(UINT message, WPARAM wParam, LPARAM lParam, ULONG* generation);
   // True while the worker of that generation lives.
   bool IsLiveWorker(ULONG generation) const;
-  // The stop request proper, for a live worker: raises its priority and signals the stop
-  // event.
+  // The stop request proper, for a live worker: from now on posts to it are refused (so
+  // whatever was accepted lies ahead of anything the stop queues), then raises its
+  // priority and signals the stop event.
   void SignalStop();
+  // Worker side: true once SignalStop ran for this worker. Cheaper than IsStopRequested.
+  bool StopSignalled() const { return m_stopSignalled; }
 
  private:
   static unsigned __stdcall ThreadProc(void* record);
@@ -85,6 +90,7 @@ class CBaseThread {
   ScopedHandle m_stopEvent;
   DWORD m_threadId = 0;
   ULONG m_generation = 0;
+  std::atomic<bool> m_stopSignalled{false};  // changed under m_workerLock
   DWORD m_stopWaitTimeout = 0;
   std::unique_ptr<char[]> m_threadName;         // 128 bytes
   std::unique_ptr<wchar_t[]> m_wideThreadName;  // 260 units

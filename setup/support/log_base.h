@@ -37,7 +37,8 @@ class CLogBase : public CMessageThread {
 
   // Formats one text (Windows format rules, at most 4,999 UTF-16 units, a longer text is
   // cut and still ends with CR LF) and posts it to the log thread; dropped when it cannot
-  // be posted. Any thread.
+  // be posted: no log thread, its queue full (10,000 texts), or its stop requested. A text
+  // posted is written before the end banner. Any thread.
   void QueueLine(LPCWSTR format, ...);
   void QueueLineV(LPCWSTR format, va_list args);
 

@@ -98,7 +98,8 @@ void CLogBase::OnThreadEnd(void* param) {
     m_file.Reset();
   }
   m_active = false;
-  // Texts queued behind WM_QUIT are never written; free them.
+  // The stop queues nothing behind its WM_QUIT, but a WM_QUIT posted from elsewhere can
+  // leave texts behind; they are never written: free them.
   MSG message;
   while (PeekMessageW(&message, nullptr, WM_LOG_TEXT, WM_LOG_TEXT, PM_REMOVE)) FreeQueuedText(message);
   CMessageThread::OnThreadEnd(param);

@@ -26,9 +26,11 @@ HRESULT CMessageThread::Start(LPCSTR name, void* param) {
 int CMessageThread::RequestStop() {
   if (!WorkerAlive()) return CBaseThread::RequestStop();
   // One look at the worker decides: it may end as soon as WM_QUIT arrives, and a second
-  // look would then close its handle under a Stop about to wait on it.
-  PostThreadMessageW(GetWorkerThreadId(), WM_QUIT, 0, 0);
+  // look would then close its handle under a Stop about to wait on it. Posts are refused
+  // from here on, so WM_QUIT comes behind every message accepted before. A full queue
+  // refuses WM_QUIT too; the worker then quits on its own (Run).
   SignalStop();
+  PostThreadMessageW(GetWorkerThreadId(), WM_QUIT, 0, 0);
   return 0;
 }
 
@@ -59,6 +61,10 @@ DWORD CMessageThread::Run(void* param) {
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }
+    // The quit request is taken only once no posted message is left: every message
+    // accepted before the stop is still handled. A full queue leaves at least one message
+    // to come after a refused WM_QUIT, so this check is reached.
+    if (StopSignalled()) PostQuitMessage(0);
   }
   return 0;
 }

@@ -23,7 +23,9 @@ class CMessageThread : public CBaseThread {
   // could not start or a stop was requested before it was ready. param is not passed on:
   // the worker receives a pointer to the ready event instead.
   HRESULT Start(LPCSTR name, void* param) override;
-  // Posts WM_QUIT to a live worker, then as CBaseThread::RequestStop.
+  // As CBaseThread::RequestStop (posts to the worker are refused from then on), then posts
+  // WM_QUIT to a live worker. The worker handles every message accepted before and ends,
+  // also when its queue was full and WM_QUIT could not be queued.
   int RequestStop() override;
   LPCWSTR GetClassTag() override;  // "MessageThread"
 
@@ -41,7 +43,8 @@ class CMessageThread : public CBaseThread {
   // points to (if any), registers the synchronous-call message.
   void OnThreadBegin(void* param) override;
   // Worker: GetMessageW until WM_QUIT; each message goes to OnMessage, and unless it set
-  // *handled, to TranslateMessage/DispatchMessageW. Returns 0.
+  // *handled, to TranslateMessage/DispatchMessageW. After a stop request it asks to quit
+  // (PostQuitMessage) behind the messages left. Returns 0.
   DWORD Run(void* param) override;
   // Serves the synchronous-call message (calls the most derived OnMessage with the
   // record's message, stores the result, signals the record's event); leaves every

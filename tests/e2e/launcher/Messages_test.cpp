@@ -1,5 +1,6 @@
 // Whatever arrives on the first copy's socket (nothing, a megabyte, bytes that are no UTF-8,
-// a message in pieces), the first copy keeps running and serving the starts that follow.
+// a message in pieces), the first copy acts only on the exact message and keeps running and
+// serving the starts that follow.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -53,6 +54,7 @@ bool sendRaw(const fs::path& socketPath, const std::vector<std::string>& pieces)
 struct Hostile {
   const char* name;
   std::vector<std::string> pieces;
+  enum { kIgnored, kRaises, kEither } effect;  // on the first copy's window
 };
 
 }  // namespace
@@ -64,11 +66,14 @@ TEST(ForwardedMessages, HostileOnesLeaveTheFirstCopyServing) {
   const fs::path socket = serverSocket(machine);
   ASSERT_FALSE(socket.empty());
 
+  // A message in pieces is cut at what has arrived when the first copy reads: on a busy
+  // machine the pieces may already be together.
   const Hostile cases[] = {
-      {"empty", {}},
-      {"1 MiB", {std::string(1 << 20, 'x')}},
-      {"invalid UTF-8", {"\xff\xfe\xc3(\xed\xa0\x80"}},
-      {"split", {"raise_", "window_noop"}},
+      {"whole", {"raise_window_noop"}, Hostile::kRaises},
+      {"empty", {}, Hostile::kIgnored},
+      {"1 MiB", {std::string(1 << 20, 'x')}, Hostile::kIgnored},
+      {"invalid UTF-8", {"\xff\xfe\xc3(\xed\xa0\x80"}, Hostile::kIgnored},
+      {"split", {"raise_", "window_noop"}, Hostile::kEither},
   };
   for (const Hostile& hostile : cases) {
     SCOPED_TRACE(hostile.name);
@@ -77,7 +82,13 @@ TEST(ForwardedMessages, HostileOnesLeaveTheFirstCopyServing) {
     auto later = machine.start();
     ASSERT_TRUE(later->waitForExit());
     EXPECT_EQ(later->exitCode(), 0);
-    EXPECT_TRUE(waitUntil([&] { return machine.count(first->pid(), "main window raised") > raised; }));
+    // Connections are served one after the other, so the raw message's effect is in the
+    // log before the later copy's raise.
+    const int expected = raised + (hostile.effect == Hostile::kRaises ? 2 : 1);
+    EXPECT_TRUE(waitUntil([&] { return machine.count(first->pid(), "main window raised") >= expected; }));
+    if (hostile.effect != Hostile::kEither) {
+      EXPECT_EQ(machine.count(first->pid(), "main window raised"), expected);
+    }
     EXPECT_TRUE(first->running());
   }
 }

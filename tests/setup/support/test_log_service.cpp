@@ -2,6 +2,7 @@
 // setup does, writes lines and exits; the test reads the file it left.
 #include <gtest/gtest.h>
 #include <iconv.h>
+#include <unistd.h>
 
 #include <memory>
 #include <regex>
@@ -142,6 +143,52 @@ TEST_F(LogServiceTest, RestartStartsTheLogAgain) {
   ASSERT_EQ(texts.size(), 4u);
   EXPECT_EQ(texts.front(), kBeginBanner);
   EXPECT_EQ(texts.back(), kEndBanner);
+}
+
+// Between runs the log file became a folder or read-only (the file's read-only attribute, which
+// the layer enforces even for root, or the host's file mode). The next run opens no log,
+// drops its lines and ends normally, and leaves what it found as it was. Under a host mode
+// that does not stop the user (root), the run appends behind the old records.
+TEST_F(LogServiceTest, AFolderOrReadOnlyFileInPlaceOfTheLogIsLeftAloneAndTheRunEnds) {
+  for (const char* change : {"folder", "read-only attribute", "host mode 0444"}) {
+    SCOPED_TRACE(change);
+    UseMachine();
+    ASSERT_EQ(RunChild({"first run"}).exitCode, 0);
+    const std::string what = change;
+    if (what == "folder") {
+      std::filesystem::remove(HostLog());
+      std::filesystem::create_directory(HostLog());
+      std::ofstream(HostLog() / "inside.txt") << "kept";
+    } else if (what == "read-only attribute") {
+      ASSERT_TRUE(SetFileAttributesW(L"C:\\logs\\setup.log", FILE_ATTRIBUTE_READONLY));
+    } else {
+      std::filesystem::permissions(HostLog(), std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                                  std::filesystem::perms::others_read);
+    }
+    const std::vector<uint8_t> before = what == "folder" ? std::vector<uint8_t>{} : FileBytes(HostLog());
+
+    ASSERT_EQ(RunChild({"second run"}).exitCode, 0);
+
+    if (what == "folder") {
+      EXPECT_TRUE(std::filesystem::is_directory(HostLog()));
+      EXPECT_TRUE(std::filesystem::is_regular_file(HostLog() / "inside.txt"));
+      continue;
+    }
+    const std::vector<uint8_t> after = FileBytes(HostLog());
+    const bool hostLetsWrite = what == "host mode 0444" && access(HostLog().c_str(), W_OK) == 0;
+    if (hostLetsWrite) {
+      ASSERT_GT(after.size(), before.size());
+      EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin()));
+      const setuplog::ParseResult parsed = ReadLogFile(HostLog());
+      EXPECT_FALSE(parsed.damage);
+      EXPECT_EQ(parsed.records.size(), 8u);
+    } else {
+      EXPECT_EQ(after, before);
+    }
+    if (what == "read-only attribute") {
+      EXPECT_EQ(GetFileAttributesW(L"C:\\logs\\setup.log") & FILE_ATTRIBUTE_READONLY, DWORD(FILE_ATTRIBUTE_READONLY));
+    }
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/message_thread.h"
+#include "support/scoped_handle.h"
 #include "win32/api.h"
 
 // At namespace scope, so its type name is just its class name.
@@ -41,10 +42,12 @@ class CountingMessageThread : public CMessageThread {
   static constexpr UINT kPing = WM_APP + 1;
   static constexpr UINT kAdd = WM_APP + 2;
   static constexpr UINT kStopYourself = WM_APP + 3;
+  static constexpr UINT kHold = WM_APP + 4;
   std::atomic<int> pings{0};
   std::atomic<int> adds{0};
   std::atomic<int> stopFromWorker{0};
   bool serveSyncCalls = true;
+  HANDLE release = nullptr;  // kHold keeps the worker until this event is set
 
   using CBaseThread::ThreadHandle;
 
@@ -60,6 +63,9 @@ class CountingMessageThread : public CMessageThread {
         return LRESULT(wParam + WPARAM(lParam));
       case kStopYourself:
         stopFromWorker = Stop();
+        return 0;
+      case kHold:
+        WaitForSingleObject(release, INFINITE);
         return 0;
       default:
         return serveSyncCalls ? CMessageThread::OnMessage(message, wParam, lParam, handled) : 0;
@@ -183,9 +189,42 @@ TEST(MessageThread, StopFromTheWorkerEndsItAtTheNextFetch) {
   EXPECT_EQ(thread.Stop(), 0);
 }
 
-// Producers on other threads post and call while the owner stops and restarts the worker,
-// as the log's writers do during its restart: each sees a live worker (handle and id of
-// the same worker) or none, never a closed handle, and no call is left waiting.
+// A stop requested while the worker is held up: with its queue at the 10,000-message limit
+// (WM_QUIT cannot be queued) and with room left. Every message accepted before the stop is
+// handled, a post after it is refused, and the worker ends.
+TEST(MessageThread, StopHandlesWhatCameBeforeItAndEndsTheWorkerEvenWithAFullQueue) {
+  for (const bool fill : {true, false}) {
+    SCOPED_TRACE(fill ? "full queue" : "room in the queue");
+    ScopedHandle release(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    CountingMessageThread thread;
+    thread.release = release.Get();
+    ASSERT_EQ(thread.Start(nullptr, nullptr), S_OK);
+    ASSERT_TRUE(thread.PostToThread(CountingMessageThread::kHold, 0, 0));
+    int accepted = 0;
+    while ((fill || accepted < 3) && thread.PostToThread(CountingMessageThread::kPing, 0, 0)) ++accepted;
+    if (fill) {
+      EXPECT_EQ(GetLastError(), DWORD(ERROR_NOT_ENOUGH_QUOTA));
+      EXPECT_GE(accepted, 9999);  // the held message may have left the queue already
+    }
+
+    EXPECT_EQ(thread.RequestStop(), 0);
+    EXPECT_FALSE(thread.PostToThread(CountingMessageThread::kPing, 0, 0));
+    SetEvent(release.Get());
+    const bool ended = WaitForEnd(thread.ThreadHandle());
+    if (!ended) {  // so that the failure ends the test instead of hanging it
+      PostThreadMessageW(thread.GetWorkerThreadId(), WM_QUIT, 0, 0);
+      WaitForEnd(thread.ThreadHandle());
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(thread.Stop(), 1);
+    EXPECT_EQ(thread.pings.load(), accepted);
+  }
+}
+
+// Producers on other threads post and call, as fast as they can, while
+// the owner stops and restarts the worker, as the log's writers do during its restart: each
+// sees a live worker (handle and id of the same worker) or none, never a closed handle, no
+// call is left waiting, and no stop hangs.
 TEST(MessageThread, ProducersDuringStopAndRestartSeeALiveWorkerOrNone) {
   CountingMessageThread thread;
   ASSERT_EQ(thread.Start(nullptr, nullptr), S_OK);
@@ -203,8 +242,6 @@ TEST(MessageThread, ProducersDuringStopAndRestartSeeALiveWorkerOrNone) {
             GetLastError() == ERROR_INVALID_HANDLE) {
           ++closedHandles;
         }
-        // Not faster than the worker reads: a full queue would refuse the stop's WM_QUIT.
-        if (i != 0) Sleep(1);
       }
     });
   }
