@@ -8,7 +8,6 @@
 
 namespace {
 const size_t kLookAheadBufferSize = 1 << 16;
-ISzAlloc g_alloc = {SzAlloc, SzFree};
 
 // The SDK's seekable input over bytes in memory. The table comes first, so the SDK's
 // pointer to it is the stream's address.
@@ -63,7 +62,7 @@ bool Read7zipTopLevelNames(const void* data, size_t size, std::vector<std::wstri
 
   CSzArEx db;
   SzArEx_Init(&db);
-  const bool opened = SzArEx_Open(&db, &look.vt, &g_alloc, &g_alloc) == SZ_OK;
+  const bool opened = SzArEx_Open(&db, &look.vt, &g_szAlloc, &g_szAlloc) == SZ_OK;
   for (UInt32 i = 0; opened && i < db.NumFiles; ++i) {
     std::u16string utf16(SzArEx_GetFileNameUtf16(&db, i, nullptr), u'\0');
     SzArEx_GetFileNameUtf16(&db, i, reinterpret_cast<UInt16*>(utf16.data()));
@@ -71,6 +70,6 @@ bool Read7zipTopLevelNames(const void* data, size_t size, std::vector<std::wstri
     const std::wstring top = path.substr(0, path.find(L'\\'));
     if (!top.empty() && !ContainsName(names, top)) names.push_back(top);
   }
-  SzArEx_Free(&db, &g_alloc);
+  SzArEx_Free(&db, &g_szAlloc);
   return opened;
 }

@@ -10,7 +10,6 @@ const UInt32 kMethodBcj = 0x3030103;
 const size_t kPieceSize = 1 << 18;
 const size_t kLookAheadSize = 1 << 18;
 
-ISzAlloc g_alloc = {SzAlloc, SzFree};
 
 // The folder's coder record, checked as the SDK's whole-block decoder checks it.
 bool ParseFolder(const CSzAr& ar, UInt32 folderIndex, CSzFolder* folder) {
@@ -35,7 +34,7 @@ FolderStream::~FolderStream() {
 }
 
 void FolderStream::Reset() {
-  Lzma2Dec_FreeProbs(&m_decoder, &g_alloc);
+  Lzma2Dec_FreeProbs(&m_decoder, &g_szAlloc);
   m_decoder.decoder.dic = nullptr;
   m_folder = 0xFFFFFFFF;
 }
@@ -58,7 +57,7 @@ SRes FolderStream::Start(const CSzArEx& db, ILookInStreamPtr in, UInt32 folderIn
   CSzFolder folder;
   if (!ParseFolder(db.db, folderIndex, &folder)) return SZ_ERROR_UNSUPPORTED;
   const Byte prop = db.db.CodersData[db.db.FoCodersOffsets[folderIndex] + folder.Coders[0].PropsOffset];
-  RINOK(Lzma2Dec_AllocateProbs(&m_decoder, prop, &g_alloc))
+  RINOK(Lzma2Dec_AllocateProbs(&m_decoder, prop, &g_szAlloc))
 
   // The dictionary is a ring the decoder wraps around; a block smaller than the dictionary
   // never wraps, so the ring need not be larger than the block.

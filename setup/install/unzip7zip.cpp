@@ -20,7 +20,6 @@ const size_t kWriteSize = 1 << 20;
 const SRes kWriteFailure = SZ_ERROR_FAIL;
 
 // Allocate with malloc (null for a size of 0), free with free: the SDK's own pair.
-ISzAlloc g_alloc = {SzAlloc, SzFree};
 
 // Memory for the decoded block (276 MiB for the larger block of the shipped payload): one
 // reservation the size of the largest block, of which each block commits what it needs.
@@ -70,8 +69,8 @@ struct SevenZipArchive {
     SzArEx_Init(&db);
   }
   ~SevenZipArchive() {
-    SzArEx_Free(&db, &g_alloc);
-    ISzAlloc_Free(&g_alloc, look.buf);
+    SzArEx_Free(&db, &g_szAlloc);
+    ISzAlloc_Free(&g_szAlloc, look.buf);
     if (fileOpen) File_Close(&file.file);
   }
   SevenZipArchive(const SevenZipArchive&) = delete;
@@ -86,13 +85,13 @@ struct SevenZipArchive {
   SRes OpenDatabase() {
     FileInStream_CreateVTable(&file);
     LookToRead2_CreateVTable(&look, False);
-    look.buf = static_cast<Byte*>(ISzAlloc_Alloc(&g_alloc, kLookAheadBufferSize));
+    look.buf = static_cast<Byte*>(ISzAlloc_Alloc(&g_szAlloc, kLookAheadBufferSize));
     if (look.buf == nullptr) return SZ_ERROR_MEM;
     look.bufSize = kLookAheadBufferSize;
     look.realStream = &file.vt;
     LookToRead2_INIT(&look);
     CrcGenerateTable();
-    return SzArEx_Open(&db, &look.vt, &g_alloc, &g_alloc);
+    return SzArEx_Open(&db, &look.vt, &g_szAlloc, &g_szAlloc);
   }
 
   // Reserves memory for the largest block that is decoded whole; a failure shows as the SDK's
@@ -169,7 +168,7 @@ SRes ExtractFile(SevenZipArchive& archive, UInt32 index, LPCWSTR filePath) {
   size_t offset = 0;
   size_t size = 0;
   const SRes res = SzArEx_Extract(&archive.db, &archive.look.vt, index, &archive.blockIndex, &archive.outBuffer,
-                                  &archive.outBufferSize, &offset, &size, &archive.blockMemory.vt, &g_alloc);
+                                  &archive.outBufferSize, &offset, &size, &archive.blockMemory.vt, &g_szAlloc);
   if (res != SZ_OK) {
     WriteLog(3, L"SzArEx_Extract Error, res = %d", res);
     return res;

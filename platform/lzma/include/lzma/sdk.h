@@ -150,3 +150,6 @@ EXTERN_C_END
 #pragma pop_macro("FILE_ATTRIBUTE_ENCRYPTED")
 
 #endif
+
+// The allocator the archive reader and the decoders take: the SDK's own malloc pair.
+inline ISzAlloc g_szAlloc = {SzAlloc, SzFree};
