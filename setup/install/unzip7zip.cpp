@@ -121,8 +121,8 @@ void CreateMissingFolder(LPCWSTR path) {
 }
 
 // Decodes a file entry of a block the stream decodes and writes it piece by piece; its CRC
-// is checked once its last byte is written. A file whose bytes turn out damaged is deleted,
-// so that, as with a block decoded whole, no damaged file is left behind.
+// is checked once its last byte is written. A file whose bytes turn out damaged, or that the
+// drive cannot hold, is deleted, so that no damaged or half-written file is left behind.
 SRes StreamFile(SevenZipArchive& archive, UInt32 index, LPCWSTR filePath) {
   const CSzArEx& db = archive.db;
   const UInt32 folder = db.FileToFolder[index];
@@ -149,8 +149,11 @@ SRes StreamFile(SevenZipArchive& archive, UInt32 index, LPCWSTR filePath) {
     if (res != SZ_OK) break;
     crc = CrcUpdate(crc, data, size);
     DWORD written = 0;
-    if (!WriteFile(output.Get(), data, static_cast<DWORD>(size), &written, nullptr) || written != size)
+    if (!WriteFile(output.Get(), data, static_cast<DWORD>(size), &written, nullptr) || written != size) {
+      output.Reset();
+      DeleteFileW(filePath);  // a file cut short (a full drive) is not left behind either
       return kWriteFailure;
+    }
   }
   if (res == SZ_OK && SzBitWithVals_Check(&db.CRCs, index) && CRC_GET_DIGEST(crc) != db.CRCs.Vals[index])
     res = SZ_ERROR_CRC;

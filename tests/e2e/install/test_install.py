@@ -299,12 +299,12 @@ class Payloads(MachineTest):
 
     def test_damaged_payloads_fail_cleanly(self):
         # Cut payloads: three solid blocks, cut where each packed stream starts, where the header
-        # starts after them, and one byte before each. Bloated: the last file claims 64 MiB
-        # (decoding runs out of data) or 2^62 bytes (no memory can be set aside for it).
+        # starts after them, and one byte before each. Bloated: the last file claims 64 MiB or
+        # 2^62 bytes; decoding runs out of data, and no memory is set aside for the claim.
         cuts = ["SETUP_CUT_%d%s" % (k, less) for k in range(4) for less in ("", "_1")]
         extract_error = "SzArEx_Extract Error, res = "
         cases = [("SETUP_CORRUPT", extract_error), ("SETUP_TRUNCATED", None),
-                 ("SETUP_BLOATED", extract_error + "1\n"), ("SETUP_BLOATED_HUGE", extract_error + "2\n")]
+                 ("SETUP_BLOATED", extract_error + "1\n"), ("SETUP_BLOATED_HUGE", extract_error + "1\n")]
         for name, line in cases + [(cut, None) for cut in cuts]:
             with self.subTest(payload=name):
                 m = self.use(Machine())
@@ -557,7 +557,7 @@ class FullDrive(MachineTest):
             if i < 27:
                 self.assertEqual(path.read_bytes(), entry.data, path)
             elif i == 27:
-                self.assertEqual(path.stat().st_size, 0, "the write that did not fit wrote nothing")
+                self.assertFalse(path.exists(), "the file that did not fit is not left half written")
             else:
                 self.assertFalse(path.exists(), "nothing after the failure is tried")
         self.assertFalse(m.host(self.INSTALL).joinpath("Active.7z").exists())
