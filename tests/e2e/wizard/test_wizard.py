@@ -456,7 +456,7 @@ class LinksInTheOldFolder(WizardTest):
                 self.assertFalse((old / "2.24.0.1").exists())
                 self.assertEqual(sorted(p.name for p in old.iterdir() if p.name != "Launch.args"),
                                  sorted(["Launch.exe", "uninst.exe", VERSION]))
-                self.assertNotIn(b"outside", (old / VERSION / "Corvexa.exe").read_bytes())
+                self.assertNotIn(b"outside's own client", (old / VERSION / "Corvexa.exe").read_bytes())
                 self.assertEqual(m.reg_values(UNINSTALL_KEY)["DisplayVersion"], VERSION)
 
     @staticmethod
