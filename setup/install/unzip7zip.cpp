@@ -120,6 +120,14 @@ void CreateMissingFolder(LPCWSTR path) {
   if (!PathIsDirectoryW(path)) CreateFolder(path, true);
 }
 
+// Creates (or empties) an entry's output file; a failure is logged with the file's path.
+ScopedHandle CreateOutputFile(LPCWSTR filePath) {
+  ScopedHandle output(CreateFileW(filePath, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!output.IsValid()) WriteLog(3, L"fssNewFile.good() Error, szFileAbsFullName = %s", filePath);
+  return output;
+}
+
 // Decodes a file entry of a block the stream decodes and writes it piece by piece; its CRC
 // is checked once its last byte is written. A file whose bytes turn out damaged, or that the
 // drive cannot hold, is deleted, so that no damaged or half-written file is left behind.
@@ -135,12 +143,8 @@ SRes StreamFile(SevenZipArchive& archive, UInt32 index, LPCWSTR filePath) {
     return res;
   }
 
-  ScopedHandle output(CreateFileW(filePath, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!output.IsValid()) {
-    WriteLog(3, L"fssNewFile.good() Error, szFileAbsFullName = %s", filePath);
-    return kWriteFailure;
-  }
+  ScopedHandle output = CreateOutputFile(filePath);
+  if (!output.IsValid()) return kWriteFailure;
   UInt32 crc = CRC_INIT_VAL;
   const Byte* data = nullptr;
   size_t size = 0;
@@ -177,12 +181,8 @@ SRes ExtractFile(SevenZipArchive& archive, UInt32 index, LPCWSTR filePath) {
     return res;
   }
 
-  ScopedHandle output(CreateFileW(filePath, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!output.IsValid()) {
-    WriteLog(3, L"fssNewFile.good() Error, szFileAbsFullName = %s", filePath);
-    return kWriteFailure;
-  }
+  ScopedHandle output = CreateOutputFile(filePath);
+  if (!output.IsValid()) return kWriteFailure;
   DWORD written = 0;
   const BOOL ok = size == 0 || WriteFile(output.Get(), archive.outBuffer + offset, static_cast<DWORD>(size),
                                          &written, nullptr);
