@@ -38,8 +38,10 @@ LPCWSTR CMessageThread::GetClassTag() { return L"MessageThread"; }
 
 void CMessageThread::OnThreadBegin(void* param) {
   CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  // Creates the queue. Producers may post the moment it exists, before the ready signal, so
+  // the look removes nothing.
   MSG message;
-  PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);
+  PeekMessageW(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
   SignalReady(param);
   m_syncCallMessage = RegisterWindowMessageW(kSyncCallMessageName);
 }

@@ -224,24 +224,27 @@ TEST(MessageThread, StopHandlesWhatCameBeforeItAndEndsTheWorkerEvenWithAFullQueu
 // Producers on other threads post and call, as fast as they can, while
 // the owner stops and restarts the worker, as the log's writers do during its restart: each
 // sees a live worker (handle and id of the same worker) or none, never a closed handle, no
-// call is left waiting, and no stop hangs.
+// call is left waiting, no stop hangs, and every accepted post is handled, also one that
+// reached a new worker's queue the moment it was made.
 TEST(MessageThread, ProducersDuringStopAndRestartSeeALiveWorkerOrNone) {
   CountingMessageThread thread;
   ASSERT_EQ(thread.Start(nullptr, nullptr), S_OK);
   std::atomic<bool> done{false};
   std::atomic<int> closedHandles{0};
   std::atomic<int> answered{0};
+  std::atomic<int> accepted{0};
   std::vector<std::thread> producers;
   for (int i = 0; i < 3; ++i) {
     producers.emplace_back([&, i] {
       while (!done) {
         SetLastError(ERROR_SUCCESS);
         LRESULT result = 0;
-        if (i == 0 && thread.CallOnThread(CountingMessageThread::kAdd, 1, 2, &result) && result == 3) ++answered;
-        if (i != 0 && !thread.PostToThread(CountingMessageThread::kPing, 0, 0) &&
-            GetLastError() == ERROR_INVALID_HANDLE) {
+        if (i == 0) {
+          if (thread.CallOnThread(CountingMessageThread::kAdd, 1, 2, &result) && result == 3) ++answered;
+        } else if (thread.PostToThread(CountingMessageThread::kPing, 0, 0))
+          ++accepted;
+        else if (GetLastError() == ERROR_INVALID_HANDLE)
           ++closedHandles;
-        }
       }
     });
   }
@@ -257,6 +260,7 @@ TEST(MessageThread, ProducersDuringStopAndRestartSeeALiveWorkerOrNone) {
   EXPECT_EQ(thread.Stop(), 0);
   EXPECT_EQ(closedHandles.load(), 0);
   EXPECT_GT(answered.load(), 0);
+  EXPECT_EQ(thread.pings.load(), accepted.load());
 }
 
 }  // namespace
