@@ -19,13 +19,11 @@ class ByteWriter {
   template <class T>
     requires std::is_arithmetic_v<T>
   void Put(T value) {
-    BYTE bytes[sizeof(T)];
-    std::memcpy(bytes, &value, sizeof value);  // the host is little-endian, like the format
-    data_.insert(data_.end(), bytes, bytes + sizeof bytes);
+    Append(&value, sizeof value);  // the host is little-endian, like the format
   }
-  void Put(const Bytes& bytes) { data_.insert(data_.end(), bytes.begin(), bytes.end()); }
-  void Put(std::string_view bytes) { data_.insert(data_.end(), bytes.begin(), bytes.end()); }
-  void Zeros(size_t count) { data_.resize(data_.size() + count); }
+  void Put(const Bytes& bytes) { Append(bytes.data(), bytes.size()); }
+  void Put(std::string_view bytes) { Append(bytes.data(), bytes.size()); }
+  void Zeros(size_t count);
   template <class T>
   void PatchAt(size_t offset, T value) {
     std::memcpy(data_.data() + offset, &value, sizeof value);
@@ -34,6 +32,10 @@ class ByteWriter {
   const Bytes& Data() const { return data_; }
 
  private:
+  // Out of line, as Zeros: inlined into a run of small writes, the buffer's growth makes
+  // GCC 12 at -O3 see writes past the end that cannot happen.
+  void Append(const void* bytes, size_t count);
+
   Bytes data_;
 };
 
