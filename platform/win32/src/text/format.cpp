@@ -65,7 +65,11 @@ void ReadSize(const CharT*& p, Field& field) {
 std::string NumberFormat(const Field& field, const char* length, char conversion) {
   std::string format = "%" + field.flags;
   if (field.width >= 0) format += std::to_string(field.width);
-  if (field.precision >= 0) format += "." + std::to_string(field.precision);
+  if (field.precision >= 0) {
+    // Appended piece by piece: GCC 12 at -O3 takes "." + a temporary for an overlapping copy.
+    format += '.';
+    format += std::to_string(field.precision);
+  }
   return format + length + conversion;
 }
 
