@@ -40,7 +40,10 @@ class SocketName : public testing::TestWithParam<NameCase> {};
 TEST_P(SocketName, PrefixChecksumAndSession) {
   const NameCase& c = GetParam();
   std::string expected = "qtsingleapp-" + c.prefix + "-" + hex(iso3309(c.identifier));
-  if (c.session) expected += "-" + hex(*c.session);
+  if (c.session) {
+    expected += '-';
+    expected += hex(*c.session);
+  }
   EXPECT_EQ(singleInstanceSocketName(QString::fromUtf8(c.identifier), c.session).toStdString(), expected);
 }
 

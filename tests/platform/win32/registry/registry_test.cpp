@@ -182,9 +182,13 @@ TEST(Registry, AnotherProcessSeesTheValuesAndConcurrentWritersLoseNone) {
   TempMachine machine;
   constexpr int kWriters = 4, kValues = 25;
   std::vector<std::unique_ptr<ChildProcess>> writers;
-  for (int i = 0; i < kWriters; ++i)
-    writers.push_back(std::make_unique<ChildProcess>(
-        std::vector<std::string>{REG_WRITER, "w" + std::to_string(i) + "_", std::to_string(kValues)}));
+  for (int i = 0; i < kWriters; ++i) {
+    std::string prefix = "w";
+    prefix += std::to_string(i);
+    prefix += '_';
+    writers.push_back(
+        std::make_unique<ChildProcess>(std::vector<std::string>{REG_WRITER, prefix, std::to_string(kValues)}));
+  }
   for (auto& writer : writers) {
     EXPECT_EQ(writer->ReadLine(), "done");
     EXPECT_EQ(writer->Finish(), 0);
