@@ -77,8 +77,9 @@ TEST(ForwardedMessages, HostileOnesLeaveTheFirstCopyServing) {
   };
   for (const Hostile& hostile : cases) {
     SCOPED_TRACE(hostile.name);
-    ASSERT_TRUE(sendRaw(socket, hostile.pieces));
+    // Counted before sending: the first copy may act on the message at once.
     const int raised = machine.count(first->pid(), "main window raised");
+    ASSERT_TRUE(sendRaw(socket, hostile.pieces));
     auto later = machine.start();
     ASSERT_TRUE(later->waitForExit());
     EXPECT_EQ(later->exitCode(), 0);
