@@ -1,6 +1,8 @@
 """Reads a cross-built OXSetup.exe's headers: processor and PE form, GUI subsystem, only
 system DLLs imported (the tool chain's runtime is linked in), and every resource of the
-build's resource list present with the listed file's bytes.
+build's resource list present with the listed file's bytes. Where the build holds the
+Windows launcher, every program and library of its client folder too: processor and PE
+form, GUI subsystem, no DLL of the tool chain imported (Qt's own are the only others).
     check_program.py i686|x86_64 WINDOWS_BUILD_DIR"""
 import os
 import struct
@@ -23,19 +25,48 @@ def listed_resources(list_file):
         yield (int(ident) if ident.isdigit() else ident.upper()), kind, int(language), path
 
 
-def check(arch, build_dir):
+def form_problems(arch, pe, name):
+    """Processor, PE form, GUI subsystem (of a program: Windows ignores a library's) and no
+    tool-chain DLL among the imports."""
     problems = []
-    exe = PeFile(os.path.join(build_dir, "bin", "OXSetup.exe"))
     expected = {"i686": ("i386", False), "x86_64": ("amd64", True)}[arch]
-    if (exe.machine, exe.pe32_plus) != expected:
-        problems.append(f"machine {exe.machine}, PE32+ {exe.pe32_plus}; expected {expected}")
-    if exe.subsystem != 2:
-        problems.append(f"subsystem {exe.subsystem}, not 2 (Windows GUI)")
-
-    dlls = set(exe.imported_dlls())
-    for dll in sorted(dlls):
+    if (pe.machine, pe.pe32_plus) != expected:
+        problems.append(f"{name}: machine {pe.machine}, PE32+ {pe.pe32_plus}; expected {expected}")
+    if not name.lower().endswith(".dll") and pe.subsystem != 2:
+        problems.append(f"{name}: subsystem {pe.subsystem}, not 2 (Windows GUI)")
+    for dll in sorted(set(pe.imported_dlls())):
         if dll.startswith(TOOL_CHAIN_DLLS):
-            problems.append(f"imports the tool chain's {dll}")
+            problems.append(f"{name}: imports the tool chain's {dll}")
+    return problems
+
+
+def client_problems(arch, build_dir):
+    """Every program and library of the Windows launcher's folder, when the build has it."""
+    folder = os.path.join(build_dir, "bin", "client", "2.25.0.337")
+    if not os.path.exists(os.path.join(folder, "Qt5Core.dll")):
+        return []
+    problems = []
+    needed = ["Corvexa.exe", "framework.dll", "crashhandler.dll", "Qt5Core.dll", "Qt5Gui.dll", "Qt5Widgets.dll",
+              "Qt5Network.dll", os.path.join("platforms", "qwindows.dll")]
+    for name in needed:
+        if not os.path.exists(os.path.join(folder, name)):
+            problems.append(f"client folder lacks {name}")
+    for root, _, files in os.walk(folder):
+        for file in sorted(files):
+            if file.lower().endswith((".exe", ".dll")):
+                path = os.path.join(root, file)
+                problems += form_problems(arch, PeFile(path), os.path.relpath(path, folder))
+    launcher = PeFile(os.path.join(folder, "Corvexa.exe"))
+    for dll in ("framework.dll", "crashhandler.dll", "qt5core.dll", "qt5widgets.dll", "qt5network.dll"):
+        if dll not in launcher.imported_dlls():
+            problems.append(f"Corvexa.exe does not import {dll}")
+    return problems
+
+
+def check(arch, build_dir):
+    exe = PeFile(os.path.join(build_dir, "bin", "OXSetup.exe"))
+    problems = form_problems(arch, exe, "OXSetup.exe")
+    dlls = set(exe.imported_dlls())
     if not NEEDED_DLLS <= dlls:
         problems.append(f"does not import {sorted(NEEDED_DLLS - dlls)}")
 
@@ -61,7 +92,7 @@ def check(arch, build_dir):
     for needed in ("2.25.0.337", "OXSetup.exe", "Corvexa"):
         if needed.encode("utf-16-le") not in version:
             problems.append(f"version block lacks {needed}")
-    return problems
+    return problems + client_problems(arch, build_dir)
 
 
 def main():

@@ -2,21 +2,22 @@
 
 #include <filesystem>
 
-#include "FatalSignals.h"
+#include "CrashCatcher.h"
 #include "framework/Tools.h"
 
 CrashHandler::CrashHandler() = default;
 
-CrashHandler::~CrashHandler() { ReleaseFatalSignals(); }
+CrashHandler::~CrashHandler() { ReleaseCrashCatcher(); }
 
-void CrashHandler::SetupAppCenter() { PrepareFatalSignals(); }
+void CrashHandler::SetupAppCenter() { PrepareCrashCatcher(); }
 
 bool CrashHandler::InitDumpHandler(const char* name, DumpCallback callback, void* context) {
   std::string data = Tools::os_data_folder();
   if (data.empty() || !name) return false;
-  std::filesystem::path dumps = std::filesystem::path(data) / "dumps";
+  // The data folder comes as UTF-8 text, which std::filesystem takes as such only from u8string.
+  const std::string dumps = data + "/dumps";
   std::error_code ec;
-  std::filesystem::create_directories(dumps, ec);
-  CatchFatalSignals({name, dumps.string(), std::move(callback), context});
+  std::filesystem::create_directories(std::filesystem::path(std::u8string(dumps.begin(), dumps.end())), ec);
+  CatchCrashes({name, dumps, std::move(callback), context});
   return true;
 }

@@ -1,5 +1,6 @@
 #include "ConfigService.h"
 
+#include "PathText.h"
 #include "framework/Tools.h"
 
 namespace fs = std::filesystem;
@@ -10,7 +11,7 @@ bool ConfigService::Init() {
   if (dataFolder_.empty()) return false;
   std::error_code ec;
   fs::create_directories(dataFolder_ / "work", ec);
-  workFolder_ = (dataFolder_ / "work").string();
+  workFolder_ = Utf8Text(dataFolder_ / "work");
   for (int i = 0; i < 2; ++i) {
     stores_[i] = std::make_unique<Tools::config_data>(dataFolder_ / ("store" + std::to_string(i) + ".ini"));
     Tools::config_reopen(stores_[i].get());

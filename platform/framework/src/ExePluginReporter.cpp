@@ -1,12 +1,11 @@
 #include "ExePluginReporter.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
 
+#include "AppendFile.h"
 #include "ArgBlock.h"
 
 namespace {
@@ -68,15 +67,11 @@ bool ExePluginReporter::Init() { return !record_.empty(); }
 
 void ExePluginReporter::Invoke(int method, const char* data, int length, Application::Completion done) {
   QJsonObject entry;
-  entry["pid"] = static_cast<int>(getpid());
+  entry["pid"] = static_cast<int>(QCoreApplication::applicationPid());
   entry["method"] = method;
   BlockReader in(data, length);
   if (!Decode(method, in, entry)) entry["malformed"] = true;
   QByteArray line = QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n';
-  int fd = ::open(record_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd >= 0) {
-    [[maybe_unused]] ssize_t written = ::write(fd, line.constData(), static_cast<size_t>(line.size()));
-    ::close(fd);
-  }
+  AppendFile(record_).Append(std::string_view(line.constData(), static_cast<size_t>(line.size())));
   if (done) done("", 0);
 }

@@ -1,7 +1,6 @@
 #include "IniFile.h"
 
-#include <unistd.h>
-
+#include <QCoreApplication>
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -68,7 +67,7 @@ bool IniFile::Save(const fs::path& file) const {
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
   fs::path temp = file;
-  temp += ".tmp" + std::to_string(getpid());
+  temp += ".tmp" + std::to_string(QCoreApplication::applicationPid());
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     out << text.str();

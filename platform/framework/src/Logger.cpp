@@ -1,8 +1,6 @@
 #include "Logger.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include <QCoreApplication>
 #include <QDateTime>
 #include <cstdarg>
 #include <cstdio>
@@ -15,15 +13,14 @@ Logger& Logger::Instance() {
 
 void Logger::Open(const std::filesystem::path& file) {
   std::lock_guard guard(lock_);
-  if (fd_ >= 0 || stopped_) return;
-  fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (file_.IsOpen() || stopped_) return;
+  file_ = AppendFile(file);
 }
 
 void Logger::Stop() {
   std::lock_guard guard(lock_);
   stopped_ = true;
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  file_ = AppendFile();
 }
 
 void Logger::SetLineCallback(LineCallback callback) {
@@ -52,16 +49,13 @@ void Logger::Log(int level, const char* format, ...) {
 
 void Logger::Write(int level, const std::string& text) {
   std::string stamp = QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss.zzz").toStdString();
-  std::string line = stamp + " [" + std::to_string(getpid()) + "] <" + std::to_string(level) + "> " + text;
+  std::string line = stamp + " [" + std::to_string(QCoreApplication::applicationPid()) + "] <" + std::to_string(level) + "> " + text;
   LineCallback echo;
   LevelCallback forward;
   {
     std::lock_guard guard(lock_);
     if (stopped_) return;
-    if (fd_ >= 0) {
-      std::string record = line + "\n";
-      [[maybe_unused]] ssize_t written = ::write(fd_, record.data(), record.size());
-    }
+    file_.Append(line + "\n");
     echo = line_;
     if (auto it = levels_.find(level); it != levels_.end()) forward = it->second;
   }

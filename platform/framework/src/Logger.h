@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "AppendFile.h"
 #include "framework/Interfaces.h"
 
 class Logger final : public Application::ILogger {
@@ -29,7 +30,7 @@ class Logger final : public Application::ILogger {
 
  private:
   std::mutex lock_;
-  int fd_ = -1;
+  AppendFile file_;
   bool stopped_ = false;
   LineCallback line_;
   std::map<int, LevelCallback> levels_;

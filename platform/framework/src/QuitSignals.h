@@ -1,5 +1,5 @@
-// SIGTERM and SIGINT ask the client to quit: the handler only writes to a pipe, and the GUI
-// thread reads it and calls the quit callback.
+// SIGTERM and SIGINT ask the client to quit where the host has them: the handler only
+// writes to a pipe, and the GUI thread reads it and calls the quit callback.
 #pragma once
 
 #include <QObject>

@@ -1,8 +1,5 @@
 #include "TestControl.h"
 
-#include <signal.h>
-#include <unistd.h>
-
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -11,8 +8,10 @@
 
 #include "ApplicationImpl.h"
 #include "ArgBlock.h"
+#include "Fault.h"
 #include "Logger.h"
 #include "MainWindow.h"
+#include "PathText.h"
 #include "framework/Tools.h"
 
 namespace {
@@ -28,26 +27,12 @@ QString ResourceFirstLine(const QString& path) {
   return FirstLine(file.readAll());
 }
 
-// A real fault where the hardware gives one, the signal itself otherwise.
-void Crash(const QString& kind) {
-  if (kind == "segv") {
-    volatile int* nowhere = nullptr;
-    *nowhere = 1;
-  } else if (kind == "ill") {
-    __builtin_trap();
-  } else if (kind == "abrt") {
-    std::abort();
-  } else if (kind == "bus") {
-    raise(SIGBUS);
-  }
-}
-
 }  // namespace
 
 bool TestControl::Requested() { return qgetenv("CORVEXA_TEST_CONTROL") == "1"; }
 
 TestControl::TestControl(ApplicationImpl& app, const std::filesystem::path& dataFolder) : app_(app) {
-  folder_ = QString::fromStdString((dataFolder / "control" / std::to_string(getpid())).string());
+  folder_ = QString::fromStdString(Utf8Text(dataFolder / "control" / std::to_string(QCoreApplication::applicationPid())));
   QDir().mkpath(folder_);
   skinIndex_ = static_cast<int>(Tools::config_get_int(app.Configuration().Store(1), "SKIN", "Index", 1));
   watcher_.addPath(folder_);
@@ -96,7 +81,7 @@ void TestControl::Run(const QString& command) {
     Answer("stylesheet = " + FirstLine(qApp->styleSheet().toUtf8()));
   } else if (verb == "crash") {
     Answer("crashing with " + rest);
-    Crash(rest);
+    CauseFault(rest.toStdString());
   } else if (verb == "close" && window) {
     window->close();
     Answer(QString("window closed"));

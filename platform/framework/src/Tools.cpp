@@ -1,10 +1,9 @@
 #include "framework/Tools.h"
 
-#include <unistd.h>
-
 #include <QMetaObject>
 #include <QThread>
 #include <cstdio>
+#include <cstdlib>
 
 #include "ApplicationImpl.h"
 #include "MainWindow.h"
@@ -36,7 +35,7 @@ bool os_is_ch_lang() {
 
 void os_close_current_process() {
   std::fflush(nullptr);
-  _exit(0);
+  std::_Exit(0);
 }
 
 }  // namespace Tools

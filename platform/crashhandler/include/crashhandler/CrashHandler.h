@@ -1,6 +1,8 @@
-// The client's crash handler (libcrashhandler.so, beside the program): on a fatal signal (SIGSEGV, SIGFPE, SIGABRT, SIGILL, SIGBUS) it
-// writes a dump file into the data folder's "dumps", calls the installed callback with the
-// dump's path on a thread of its own, then lets the signal end the process.
+// The client's crash handler (libcrashhandler.so or crashhandler.dll, beside the program): on
+// a fatal signal (SIGSEGV, SIGFPE, SIGABRT, SIGILL, SIGBUS), or on Windows an unhandled
+// exception or abort(), it writes a dump file into the data folder's "dumps" (a text dump,
+// or on Windows a minidump), calls the installed callback with the dump's path on a thread
+// of its own, then lets the crash end the process.
 //
 // Call order: SetupAppCenter (early, on the GUI thread) -> InitDumpHandler.
 #pragma once
@@ -28,8 +30,9 @@ class CRASHHANDLER_API CrashHandler {
   CrashHandler(const CrashHandler&) = delete;
   CrashHandler& operator=(const CrashHandler&) = delete;
 
-  // Prepares what a crash needs before it happens: the calling thread's alternate signal
-  // stack (a stack overflow can still be reported) and the thread that runs the callback.
+  // Prepares what a crash needs before it happens: the thread that runs the callback, the
+  // dump writer and, on POSIX hosts, the calling thread's alternate signal stack (a stack
+  // overflow can still be reported).
   void SetupAppCenter();
   // Catches the fatal signals from now on. name starts the dump file's name.
   bool InitDumpHandler(const char* name, DumpCallback callback, void* context);

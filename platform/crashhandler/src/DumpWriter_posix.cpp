@@ -1,4 +1,4 @@
-#include "DumpWriter.h"
+#include "DumpWriter_posix.h"
 
 #include <execinfo.h>
 #include <fcntl.h>

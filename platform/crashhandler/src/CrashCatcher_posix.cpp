@@ -1,4 +1,4 @@
-#include "FatalSignals.h"
+#include "CrashCatcher.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "DumpWriter.h"
+#include "DumpWriter_posix.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ void CopyText(char* to, size_t size, const std::string& from) {
 
 }  // namespace
 
-void PrepareFatalSignals() {
+void PrepareCrashCatcher() {
   if (g_request[0] >= 0) return;
   PrepareDumpWriter();
   stack_t stack = {};
@@ -80,8 +80,8 @@ void PrepareFatalSignals() {
   std::thread(CallbackLoop).detach();
 }
 
-void CatchFatalSignals(CrashTarget target) {
-  PrepareFatalSignals();
+void CatchCrashes(CrashTarget target) {
+  PrepareCrashCatcher();
   CopyText(g_name, sizeof g_name, target.name);
   CopyText(g_folder, sizeof g_folder, target.folder);
   delete g_target;
@@ -93,7 +93,7 @@ void CatchFatalSignals(CrashTarget target) {
   for (int signal : kSignals) sigaction(signal, &action, nullptr);
 }
 
-void ReleaseFatalSignals() {
+void ReleaseCrashCatcher() {
   struct sigaction action = {};
   action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);

@@ -1,0 +1,69 @@
+"""The whole chain on the Windows build, under Wine's X11 driver in an Xvfb of its own: the
+64-bit OXSetup.exe's wizard installs by real clicks (the agreement ticked, Install), the
+success page leads to Launch.exe of the install folder, which starts the installed
+Corvexa.exe, and the client's window "Corvexa" (960 x 600, the wizard is 480 x 360) appears
+on the screen.
+
+Environment (from CTest): WINDOWS_BUILD (build-win/x86_64), SKINSHOT. Exits with 77
+(skipped) where Xvfb, xdotool, ImageMagick or Wine is not installed."""
+import os
+import pathlib
+import sys
+import unittest
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "e2e" / "wizard"))
+import display  # noqa: E402
+from wine import WINE, WinePrefix  # noqa: E402
+from wizard import TITLE, Skin, Wizard  # noqa: E402
+
+WINDOWS = pathlib.Path(os.environ.get("WINDOWS_BUILD", "build-win/x86_64")) / "bin"
+VERSION = "2.25.0.337"
+WIZARD_SIZE = (480, 360)
+CLIENT_SIZE = (960, 600)
+SKIPPED = 77
+
+
+class WineChain(unittest.TestCase):
+    def setUp(self):
+        self.screen = display.VirtualDisplay()
+        self.addCleanup(self.screen.close)
+        self.wine = WinePrefix(display=self.screen.name)
+        self.addCleanup(self.wine.close)
+
+    def click(self, place, page, control):
+        x, y = place[:2]
+        left, top, right, bottom = Skin.place("en_us", page, control)
+        self.screen.click(x + (left + right) // 2, y + (top + bottom) // 2)
+
+    def sized_window(self, size):
+        place = self.screen.window(TITLE)
+        return place if place and place[2:] == size else None
+
+    def test_a_wizard_install_ends_in_the_installed_client_on_the_screen(self):
+        setup = self.wine.copy_in(WINDOWS / "OXSetup.exe")
+        self.screen.move(0, 0)
+        process = self.wine.start(setup)
+        self.addCleanup(process.kill)
+        place = Wizard.wait(lambda: self.sized_window(WIZARD_SIZE), "the wizard's window", timeout=300)
+        self.click(place, "start", "OptReadProtocol")
+        self.click(place, "ready", "BtnStartInstall")
+
+        self.assertEqual(process.wait(timeout=600), 0)
+        client = Wizard.wait(lambda: self.sized_window(CLIENT_SIZE), "the client's window", timeout=300)
+        self.assertEqual(client[2:], CLIENT_SIZE)
+
+        stdout, _ = self.wine.run("cmd", "/c", "echo %APPDATA%")
+        data = self.wine.host(stdout.strip() + "\\CorvexaData")
+        log = (data / "logs" / "client.log").read_text("utf-8", "replace")
+        self.assertEqual(log.count("Application inited " + VERSION), 1)
+        installed = self.wine.host(stdout.strip() + "\\Corvexa\\" + VERSION)
+        self.assertTrue((installed / "platforms" / "qwindows.dll").exists())
+        self.wine.run("taskkill", "/f", "/im", "Corvexa.exe", check=False)
+
+
+if __name__ == "__main__":
+    if not (display.available() and os.access(WINE, os.X_OK)):
+        print("skipped: Xvfb, xdotool, ImageMagick's import or Wine is not installed "
+              "(scripts/bootstrap installs xvfb, xdotool, imagemagick, wine64)")
+        sys.exit(SKIPPED)
+    unittest.main(verbosity=2)
