@@ -30,6 +30,14 @@ class WineChain(unittest.TestCase):
         self.wine = WinePrefix(display=self.screen.name)
         self.addCleanup(self.wine.close)
 
+    @staticmethod
+    def end(process):
+        if process.poll() is None:
+            process.kill()
+        process.wait(timeout=120)
+        process.stdin.close()
+        process.stdout.close()
+
     def click(self, place, page, control):
         x, y = place[:2]
         left, top, right, bottom = Skin.place("en_us", page, control)
@@ -43,7 +51,7 @@ class WineChain(unittest.TestCase):
         setup = self.wine.copy_in(WINDOWS / "OXSetup.exe")
         self.screen.move(0, 0)
         process = self.wine.start(setup)
-        self.addCleanup(process.kill)
+        self.addCleanup(self.end, process)
         place = Wizard.wait(lambda: self.sized_window(WIZARD_SIZE), "the wizard's window", timeout=300)
         self.click(place, "start", "OptReadProtocol")
         self.click(place, "ready", "BtnStartInstall")
@@ -56,8 +64,11 @@ class WineChain(unittest.TestCase):
         data = self.wine.host(stdout.strip() + "\\CorvexaData")
         log = (data / "logs" / "client.log").read_text("utf-8", "replace")
         self.assertEqual(log.count("Application inited " + VERSION), 1)
-        installed = self.wine.host(stdout.strip() + "\\Corvexa\\" + VERSION)
-        self.assertTrue((installed / "platforms" / "qwindows.dll").exists())
+        drive = self.wine.drive_c()
+        plugins = [p for root in ("users", "Program Files", "Program Files (x86)")
+                   for p in (drive / root).rglob("qwindows.dll")]
+        self.assertEqual([p.relative_to(p.parents[3]).as_posix() for p in plugins],
+                         ["Corvexa/%s/platforms/qwindows.dll" % VERSION])
         self.wine.run("taskkill", "/f", "/im", "Corvexa.exe", check=False)
 
 
