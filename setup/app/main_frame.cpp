@@ -8,6 +8,7 @@
 #include "app/version_compare.h"
 #include "install/product.h"
 #include "install/progress_window.h"
+#include "support/log.h"
 #include "support/registry_helpers.h"
 
 CMainFrame::CMainFrame() = default;
@@ -47,10 +48,10 @@ LRESULT CMainFrame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCACTIVATE:
       return wParam == 0 ? 1 : 0;
     case WM_CLOSE:
-      if (IsInstalling()) return 0;
+      if (RefuseClosing()) return 0;
       break;
     case WM_SYSCOMMAND:
-      if ((wParam & 0xFFF0) == SC_CLOSE && IsInstalling()) return 0;
+      if ((wParam & 0xFFF0) == SC_CLOSE && RefuseClosing()) return 0;
       break;
     case WM_TIMER:
       if (m_nFinishTimer != 0 && wParam == m_nFinishTimer) OnFinishTimer();
@@ -68,6 +69,12 @@ LRESULT CMainFrame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   if (m_pm.MessageHandler(message, wParam, lParam, result)) return result;
   return CWindowWnd::HandleMessage(message, wParam, lParam);
+}
+
+bool CMainFrame::RefuseClosing() const {
+  if (!IsInstalling()) return false;
+  WriteLog(3, L"Closing refused: the install is running");
+  return true;
 }
 
 LRESULT CMainFrame::OnCreate() {

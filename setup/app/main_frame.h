@@ -55,8 +55,9 @@ class CMainFrame : public CWindowWnd, public INotifyUI, public IDialogBuilderCal
   void OnFinishTimer();
   void OnInstallProgress(WPARAM percent);
   void ShowInstallEnd(bool success);
-  // WM_CLOSE and SC_CLOSE: refused while the install thread runs.
   bool IsInstalling() const;
+  // WM_CLOSE and SC_CLOSE: refused (and logged) while the install thread runs.
+  bool RefuseClosing() const;
   // The install thread has ended (or is ending after its last call): waits for it, then
   // shows the end page once, whether its end message or the watch timer noticed first.
   void OnInstallThreadEnded(bool success);
