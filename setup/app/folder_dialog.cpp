@@ -62,9 +62,9 @@ bool NeedsCoverConfirmation(const std::wstring& folder) {
   return folder.find(kProductName, 1) != std::wstring::npos;
 }
 
-int ConfirmCoverFolder(const std::wstring& folder) {
+int ConfirmCoverFolder(HWND owner, const std::wstring& folder) {
   const std::wstring text = CountPlaceholders(LangText(L"#TEXT_TIP_COVER_PATH")) == 2
                                 ? FormatLangText(L"#TEXT_TIP_COVER_PATH", {folder, kProductName})
                                 : FormatLangText(L"#TEXT_TIP_COVER_PATH", {kProductName});
-  return ShowLangMessageBox(nullptr, text, L"#TEXT_TIP", MB_YESNO);
+  return ShowLangMessageBox(owner, text, L"#TEXT_TIP", MB_YESNO);
 }

@@ -21,7 +21,7 @@ bool IsFolderEmpty(LPCWSTR pattern);
 // something and its path names "Corvexa" (case-sensitive) after its first character.
 bool NeedsCoverConfirmation(const std::wstring& folder);
 
-// Asks whether to install over the folder (MB_YESNO, no owner, caption "#TEXT_TIP");
-// returns IDYES or IDNO. The text "#TEXT_TIP_COVER_PATH" gets the folder name "Corvexa";
+// Asks whether to install over the folder (MB_YESNO, caption "#TEXT_TIP"), modal to the
+// owner so the wizard takes no clicks meanwhile; returns IDYES or IDNO. The text "#TEXT_TIP_COVER_PATH" gets the folder name "Corvexa";
 // a text with two "%s" (the Chinese one) gets the chosen folder as location first.
-int ConfirmCoverFolder(const std::wstring& folder);
+int ConfirmCoverFolder(HWND owner, const std::wstring& folder);

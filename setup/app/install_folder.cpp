@@ -21,6 +21,15 @@ std::wstring Trimmed(const std::wstring& text) {
   return first < last ? std::wstring(first, last) : std::wstring();
 }
 
+// "X:\..." only: a folder relative to the current drive or folder ("\Apps", "D:Apps",
+// "Apps") would land wherever the elevated setup happens to stand, and a network share is
+// not a place for a program that every user runs.
+bool IsFullyQualifiedLocal(const std::wstring& path) {
+  if (path.size() < 3 || path[1] != L':' || path[2] != L'\\') return false;
+  const wchar_t drive = path[0];
+  return (drive >= L'A' && drive <= L'Z') || (drive >= L'a' && drive <= L'z');
+}
+
 bool Refuse(HWND owner, LPCWSTR textKey) {
   ShowLangMessageBox(owner, LangText(textKey), L"#TEXT_TIP_SETUP", MB_OK);
   return false;
@@ -29,8 +38,10 @@ bool Refuse(HWND owner, LPCWSTR textKey) {
 }  // namespace
 
 std::wstring RecordedInstallPath() {
+  // A value that does not fit in the buffer counts as unreadable, whatever part arrived.
   WCHAR recorded[MAX_PATH] = {};
-  RegistryReadString(HKEY_LOCAL_MACHINE, kUninstallKey, L"InstallPath", recorded, sizeof(recorded));
+  if (!RegistryReadString(HKEY_LOCAL_MACHINE, kUninstallKey, L"InstallPath", recorded, sizeof(recorded)))
+    return std::wstring();
   return recorded;
 }
 
@@ -64,7 +75,8 @@ bool GetDiskFreeMB(const std::wstring& path, ULONGLONG& freeMB) {
 bool CheckInstallPath(HWND owner, const std::wstring& folder) {
   if (folder.size() > kMaxPathLength) return Refuse(owner, L"#TEXT_TIP_PATH_TOOLONG");
   const std::wstring trimmed = Trimmed(folder);
-  if (trimmed.size() < kMinTrimmedLength) return Refuse(owner, L"#TEXT_TIP_PATH_ERROR");
+  if (trimmed.size() < kMinTrimmedLength || !IsFullyQualifiedLocal(trimmed))
+    return Refuse(owner, L"#TEXT_TIP_PATH_ERROR");
   ULONGLONG freeMB = 0;
   if (!GetDiskFreeMB(trimmed, freeMB)) return Refuse(owner, L"#TEXT_TIP_PATH_NOTEXIST");
   if (freeMB < kRequiredMB) return Refuse(owner, L"#TEXT_TIP_PATH_NOTENOUGH");

@@ -6,7 +6,8 @@
 
 #include "win32/api.h"
 
-// "InstallPath" of the uninstall entry of an earlier install; empty when none is recorded.
+// "InstallPath" of the uninstall entry of an earlier install; empty when none is recorded
+// or the value cannot be read whole.
 std::wstring RecordedInstallPath();
 // The program-files folder (created if missing) ending with a backslash.
 std::wstring ProgramFilesFolder();
@@ -24,7 +25,8 @@ std::wstring DeriveInstallPath(const std::wstring& editText, std::wstring instal
 bool GetDiskFreeMB(const std::wstring& path, ULONGLONG& freeMB);
 
 // The checks before an install, in order: at most 200 characters; at least 3 once blanks
-// are trimmed from both ends; an existing volume; 50 MiB free on it; the folder exists or
+// are trimmed from both ends, and a drive letter, colon and backslash first (no relative
+// folder, no network share); an existing volume; 50 MiB free on it; the folder exists or
 // can be created with its parents. The first that fails shows its message (owner window,
 // caption "#TEXT_TIP_SETUP", MB_OK) and gives false.
 bool CheckInstallPath(HWND owner, const std::wstring& folder);

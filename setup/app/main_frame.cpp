@@ -8,6 +8,7 @@
 #include "app/version_compare.h"
 #include "install/product.h"
 #include "install/progress_window.h"
+#include "support/log.h"
 #include "support/registry_helpers.h"
 
 CMainFrame::CMainFrame() = default;
@@ -46,14 +47,21 @@ LRESULT CMainFrame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return OnNcHitTest(lParam);
     case WM_NCACTIVATE:
       return wParam == 0 ? 1 : 0;
+    case WM_CLOSE:
+      if (RefuseClosing()) return 0;
+      break;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_CLOSE && RefuseClosing()) return 0;
+      break;
     case WM_TIMER:
       if (m_nFinishTimer != 0 && wParam == m_nFinishTimer) OnFinishTimer();
+      if (wParam == kInstallWatchTimerId) OnInstallWatchTimer();
       break;
     case WM_INSTALL_PROGRESS:
       OnInstallProgress(wParam);
       break;
     case WM_INSTALL_END:
-      ShowInstallEnd(wParam != 0);
+      OnInstallThreadEnded(wParam != 0);
       return 0;
     default:
       break;
@@ -61,6 +69,12 @@ LRESULT CMainFrame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   if (m_pm.MessageHandler(message, wParam, lParam, result)) return result;
   return CWindowWnd::HandleMessage(message, wParam, lParam);
+}
+
+bool CMainFrame::RefuseClosing() const {
+  if (!IsInstalling()) return false;
+  WriteLog(3, L"Closing refused: the install is running");
+  return true;
 }
 
 LRESULT CMainFrame::OnCreate() {
@@ -137,8 +151,10 @@ void CMainFrame::InitWindow() {
 }
 
 void CMainFrame::ChooseFirstPage() {
+  // An unreadable version (missing, or too long for the buffer) counts as none installed.
   WCHAR installed[MAX_PATH] = {};
-  RegistryReadString(HKEY_LOCAL_MACHINE, kUninstallKey, L"DisplayVersion", installed, sizeof(installed));
+  if (!RegistryReadString(HKEY_LOCAL_MACHINE, kUninstallKey, L"DisplayVersion", installed, sizeof(installed)))
+    installed[0] = L'\0';
   CControlUI* notice = nullptr;
   if (IsInstalledVersionHigher(installed, kSetupVersion)) {
     notice = m_pHorizontalLayoutVOKHigherVersion;

@@ -5,14 +5,18 @@
 // client two seconds later and ends the wizard) or the failure page.
 //
 // Everything runs on the window's thread except InstallThreadProc and the IInstallNotify
-// calls; OnInstallEnd hands its page change to the window as a posted message.
+// calls; OnInstallEnd hands its page change to the window as a posted message. While the
+// install thread runs, the window refuses to close: the thread uses the window and the
+// install manager until it ends.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "install/install_mgr.h"
 #include "install/install_notify.h"
 #include "skinui/skinui.h"
+#include "support/scoped_handle.h"
 #include "win32/api.h"
 
 class CMainFrame : public CWindowWnd, public INotifyUI, public IDialogBuilderCallback, public IInstallNotify {
@@ -37,6 +41,9 @@ class CMainFrame : public CWindowWnd, public INotifyUI, public IDialogBuilderCal
   static constexpr UINT WM_INSTALL_END = WM_USER + 1235;
   static constexpr UINT_PTR kFinishTimerId = 12345;
   static constexpr UINT kFinishDelayMs = 2000;
+  // While the install thread runs: looks whether it ended without its end message arriving.
+  static constexpr UINT_PTR kInstallWatchTimerId = 12346;
+  static constexpr UINT kInstallWatchMs = 1000;
   // How much taller the window is while the custom-path panel is open.
   static constexpr int kPathPanelHeight = 58;
 
@@ -48,6 +55,15 @@ class CMainFrame : public CWindowWnd, public INotifyUI, public IDialogBuilderCal
   void OnFinishTimer();
   void OnInstallProgress(WPARAM percent);
   void ShowInstallEnd(bool success);
+  bool IsInstalling() const;
+  // WM_CLOSE and SC_CLOSE: refused (and logged) while the install thread runs.
+  bool RefuseClosing() const;
+  // The install thread has ended (or is ending after its last call): waits for it, then
+  // shows the end page once, whether its end message or the watch timer noticed first.
+  void OnInstallThreadEnded(bool success);
+  void OnInstallWatchTimer();
+  // Starts the installed client and ends the wizard.
+  void FinishWizard();
 
   template <class T = CControlUI>
   T* Find(LPCWSTR name) const {
@@ -66,7 +82,8 @@ class CMainFrame : public CWindowWnd, public INotifyUI, public IDialogBuilderCal
 
   // Grows (positive) or shrinks the window's height, keeping its place and width.
   void ChangeHeight(int delta, HWND insertAfter);
-  bool StartInstall();
+  enum class StartResult { Refused, Started, NoThread };
+  StartResult StartInstall();
   static unsigned __stdcall InstallThreadProc(void* param);
   void ShowInstallFailed(const std::wstring& reason);
   void LaunchInstalledClient();
@@ -109,6 +126,8 @@ class CMainFrame : public CWindowWnd, public INotifyUI, public IDialogBuilderCal
   CControlUI* m_pFailedInfo = nullptr;
 
   UINT_PTR m_nFinishTimer = 0;
+  ScopedHandle m_installThread;  // held while the install thread runs
+  std::atomic<bool> m_installSucceeded{false};  // written by the install thread before it ends
   std::wstring m_strInstallPath;
   bool m_bPathPanelShown = false;
 };

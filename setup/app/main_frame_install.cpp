@@ -1,5 +1,6 @@
 // CMainFrame: starting the install on its worker thread, and its end: the success page
 // with the finish timer that starts the installed client, or the failure page.
+#include <cerrno>
 #include <cstdint>
 
 #include "app/install_folder.h"
@@ -8,19 +9,24 @@
 #include "install/product.h"
 #include "support/log.h"
 
-bool CMainFrame::StartInstall() {
+CMainFrame::StartResult CMainFrame::StartInstall() {
   m_strInstallPath = DeriveInstallPath(m_pEditUIPath->GetText(), m_strInstallPath);
   WriteLog(3, L"Begin install thread installpath=%s", m_strInstallPath.c_str());
-  if (!CheckInstallPath(GetHWND(), m_strInstallPath)) return false;
+  if (!CheckInstallPath(GetHWND(), m_strInstallPath)) return StartResult::Refused;
 
   m_installMgr.SetInstallNotify(this);
   m_installMgr.SetInstallPath(m_strInstallPath);
   m_pBtnUIClose->SetEnabled(false);
-  // The wizard never waits for the thread; its handle is not needed.
   const uintptr_t thread = _beginthreadex(nullptr, 0, &CMainFrame::InstallThreadProc, this, 0, nullptr);
-  if (thread == 0) return false;
-  CloseHandle(reinterpret_cast<HANDLE>(thread));
-  return true;
+  if (thread == 0) {
+    WriteLog(1, L"The install thread could not start, errno %d", errno);
+    return StartResult::NoThread;
+  }
+  m_installThread.Reset(reinterpret_cast<HANDLE>(thread));
+  // The end message is the usual way to learn of the end; the watch covers a lost one.
+  if (SetTimer(GetHWND(), kInstallWatchTimerId, kInstallWatchMs, nullptr) == 0)
+    WriteLog(1, L"The install watch timer could not be set, error %u", GetLastError());
+  return StartResult::Started;
 }
 
 unsigned __stdcall CMainFrame::InstallThreadProc(void* param) {
@@ -31,9 +37,30 @@ unsigned __stdcall CMainFrame::InstallThreadProc(void* param) {
 void CMainFrame::OnInstallBegin() {}
 
 // Controls belong to the window's thread: the page change waits there behind the
-// progress messages already posted.
+// progress messages already posted. This is the thread's last use of the window.
 void CMainFrame::OnInstallEnd(bool success) {
-  PostMessageW(GetHWND(), WM_INSTALL_END, success ? 1 : 0, 0);
+  m_installSucceeded = success;
+  if (!PostMessageW(GetHWND(), WM_INSTALL_END, success ? 1 : 0, 0))
+    WriteLog(1, L"Posting the install's end failed, error %u: the watch timer shows it", GetLastError());
+}
+
+bool CMainFrame::IsInstalling() const {
+  return m_installThread.IsValid();
+}
+
+void CMainFrame::OnInstallWatchTimer() {
+  if (!IsInstalling() || WaitForSingleObject(m_installThread.Get(), 0) != WAIT_OBJECT_0) return;
+  WriteLog(1, L"The install thread ended without its end message");
+  OnInstallThreadEnded(m_installSucceeded);
+}
+
+void CMainFrame::OnInstallThreadEnded(bool success) {
+  if (!IsInstalling()) return;  // the watch timer already showed the end
+  KillTimer(GetHWND(), kInstallWatchTimerId);
+  // OnInstallEnd was the thread's last call: it is returning now.
+  WaitForSingleObject(m_installThread.Get(), INFINITE);
+  m_installThread.Reset();
+  ShowInstallEnd(success);
 }
 
 void CMainFrame::ShowInstallEnd(bool success) {
@@ -46,7 +73,12 @@ void CMainFrame::ShowInstallEnd(bool success) {
   m_pHLayInstallSucc->SetVisible(true);
   m_pVerticalLayoutUIRoot->NeedUpdate();
   m_pBtnUIClose->SetEnabled(true);
-  if (m_nFinishTimer == 0) m_nFinishTimer = SetTimer(GetHWND(), kFinishTimerId, kFinishDelayMs, nullptr);
+  if (m_nFinishTimer != 0) return;
+  m_nFinishTimer = SetTimer(GetHWND(), kFinishTimerId, kFinishDelayMs, nullptr);
+  if (m_nFinishTimer == 0) {
+    WriteLog(1, L"The finish timer could not be set, error %u: the wizard ends now", GetLastError());
+    FinishWizard();
+  }
 }
 
 void CMainFrame::ShowInstallFailed(const std::wstring& reason) {
@@ -61,6 +93,10 @@ void CMainFrame::ShowInstallFailed(const std::wstring& reason) {
 void CMainFrame::OnFinishTimer() {
   KillTimer(GetHWND(), m_nFinishTimer);
   m_nFinishTimer = 0;
+  FinishWizard();
+}
+
+void CMainFrame::FinishWizard() {
   LaunchInstalledClient();
   ShowWindow(false, true);
   PostQuitMessage(0);

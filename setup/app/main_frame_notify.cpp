@@ -96,7 +96,8 @@ void CMainFrame::OnStartInstallClick() {
     m_pBtnFailedRetry->SetVisible(false);  // no retry on a system that old
     return;
   }
-  if (!StartInstall()) return;  // the folder check has told the user why
+  const StartResult started = StartInstall();
+  if (started == StartResult::Refused) return;  // the folder check has told the user why
   m_pHLayInstallInitUI->SetVisible(true);
   m_pBtnStartInstall->SetVisible(false);
   m_pHorizontalLayoutUIBottom->SetVisible(false);
@@ -106,6 +107,8 @@ void CMainFrame::OnStartInstallClick() {
     m_bPathPanelShown = false;
   }
   m_pHorizontalLayoutUIProgress->SetVisible(true);
+  // Without its thread the install never began: the failure page, with Close and Retry.
+  if (started == StartResult::NoThread) ShowInstallFailed(LangText(L"#TEXT_TIP_INSTALL_FAILED"));
 }
 
 void CMainFrame::OnProtocolContinueClick() {
@@ -133,6 +136,6 @@ void CMainFrame::SelectInstallPath() {
   while (BrowseForInstallFolder(GetHWND(), folder)) {
     m_pEditUIPath->SetText(folder.c_str());
     m_strInstallPath = folder;
-    if (!NeedsCoverConfirmation(folder) || ConfirmCoverFolder(folder) != IDNO) return;
+    if (!NeedsCoverConfirmation(folder) || ConfirmCoverFolder(GetHWND(), folder) != IDNO) return;
   }
 }

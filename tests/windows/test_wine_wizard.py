@@ -119,9 +119,9 @@ class WineWizard(unittest.TestCase):
                 close = Skin.place(language, "start", "BtnUIClose")
                 on_close = (x + (close[0] + close[2]) // 2, y + (close[1] + close[3]) // 2)
                 self.screen.move(*on_close)
-                lit = Skin.picture(language, "start")
-                Wizard.wait(lambda: self.screen_part(place).differences(lit, close, TOLERANCE)[0],
-                            "the close button to light up under the pointer")
+                lit = Skin.picture(language, "closelit")
+                Wizard.wait(lambda: self.screen_part(place).differences(lit, close, TOLERANCE)[0] == 0,
+                            "the close button to light up under the pointer as skinshot draws it lit")
                 self.screen.move(x + REST[0], y + REST[1])
                 self.shows(place, language, region=close)
 

@@ -32,6 +32,7 @@ const std::vector<Page>& Pages() {
   static const std::vector<Page> pages = {
       {"start", 360},    {"ready", 360}, {"pathpanel", 360 + kPathPanelGrowth}, {"running", 360}, {"newer", 360},
       {"agreement", 360}, {"progress", 360},                    {"success", 360}, {"failure", 360}, {"oldsystem", 360},
+      {"closelit", 360},
   };
   return pages;
 }
@@ -105,6 +106,13 @@ void WizardPage::Show(const std::string& page) {
     if (auto* progress = dynamic_cast<CProgressUI*>(manager_.FindControl(L"ProgressUIInstall"))) progress->SetValue(42);
     if (CControlUI* percent = manager_.FindControl(L"LabelProgress")) percent->SetText(L"42%");
     if (CControlUI* close = manager_.FindControl(L"BtnUIClose")) close->SetEnabled(false);
+  } else if (page == "closelit") {
+    // The start page with the pointer resting on the close button, which lights up.
+    if (CControlUI* close = manager_.FindControl(L"BtnUIClose")) {
+      const RECT at = close->GetPos();
+      LRESULT ignored = 0;
+      manager_.MessageHandler(WM_MOUSEMOVE, 0, MAKELPARAM((at.left + at.right) / 2, (at.top + at.bottom) / 2), ignored);
+    }
   } else if (page == "success" || page == "failure" || page == "oldsystem") {
     SetVisible(L"HorizontalLayoutUIBottom", false);
     SetVisible(L"HLayInstallInitUI", false);

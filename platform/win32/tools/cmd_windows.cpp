@@ -1,5 +1,5 @@
 // winlayer windows: the top-level windows of the machine (handle, process, thread,
-// visibility, class and title), newest first.
+// visibility, whether topmost, class and title), newest first.
 #include <cstdio>
 
 #include "command_registry.h"
@@ -14,12 +14,13 @@ int Run(const winlayer::tool::Arguments& arguments) {
     std::fprintf(stderr, "usage: winlayer windows\n");
     return 2;
   }
-  std::printf("%-10s %8s %-20s %6s %-7s %-24s %s\n", "HWND", "PID", "PROCESS", "THREAD", "VISIBLE", "CLASS", "TITLE");
+  std::printf("%-10s %8s %-20s %6s %-7s %-7s %-24s %s\n", "HWND", "PID", "PROCESS", "THREAD", "VISIBLE", "TOPMOST",
+              "CLASS", "TITLE");
   for (const auto& window : winlayer::ListWindows()) {
-    std::printf("0x%08lx %8d %-20s %6lu %-7s %-24s \"%s\"\n",
+    std::printf("0x%08lx %8d %-20s %6lu %-7s %-7s %-24s \"%s\"\n",
                 static_cast<unsigned long>(reinterpret_cast<uintptr_t>(window.hwnd)), static_cast<int>(window.process.pid),
                 winlayer::HostExecutableName(window.process.pid).c_str(), static_cast<unsigned long>(window.threadId),
-                window.visible ? "yes" : "no", winlayer::ToUtf8(window.className).c_str(),
+                window.visible ? "yes" : "no", window.topmost ? "yes" : "no", winlayer::ToUtf8(window.className).c_str(),
                 winlayer::ToUtf8(window.title).c_str());
   }
   return 0;

@@ -145,27 +145,34 @@ class FullInstall(WizardTest):
         for language in UI_LANGUAGE:
             with self.subTest(language=language):
                 m, w = self.start(language)
+                # The success page came after the last look that did not show it began.
+                before_success = time.time()
                 self.accept_and_install(w)
-                seen, success_at = [], None
+                seen, success = [], False
                 bar = Skin.place(language, "progress", "LabelProgress")
                 label_region = (0, 0, 480, bar[1])
                 deadline = time.monotonic() + 240
-                while success_at is None and time.monotonic() < deadline and w.process.poll() is None:
+                while not success and time.monotonic() < deadline and w.process.poll() is None:
+                    looked_at = time.time()
                     try:
                         shown = w.look("install")
                     except AssertionError:
                         break  # the window is gone
                     if shown.differences(Skin.picture(language, "success"))[0] == 0:
-                        success_at = time.monotonic()
-                    elif shown.differences(Skin.picture(language, "progress"), label_region)[0] == 0:
+                        success = True
+                        continue
+                    before_success = looked_at
+                    if shown.differences(Skin.picture(language, "progress"), label_region)[0] == 0:
                         seen.append(progress_value(shown, language))
-                self.assertIsNotNone(success_at, "no success page")
+                self.assertTrue(success, "no success page")
                 self.assertTrue(seen, "no progress page seen")
                 self.assertEqual(seen, sorted(seen), "progress went back")
-                self.assertLessEqual(seen[-1], 100)
 
                 launch_args = m.host(DEFAULT_FOLDER) / "Launch.args"
                 w.wait(launch_args.exists, "Launch.exe to start", timeout=60)
+                # Launch.exe starts two seconds after the success page shows, never sooner (a
+                # lower bound only: a loaded machine may start it later).
+                self.assertGreaterEqual(launch_args.stat().st_mtime, before_success + 2.0 - 0.05)
                 self.wait_until_ended(w)
                 time.sleep(0.5)
                 self.assertEqual(launch_args.read_text(), "\n", "Launch.exe started once, without arguments")
@@ -194,6 +201,38 @@ class FullInstall(WizardTest):
                 "links": links, "firewall": {k: neutral(v) for k, v in m.firewall().items()},
                 "flags": sorted(line for line in config.splitlines() if line.startswith("Corvexa")),
                 "users": "ALLOW BUILTIN\\Users" in m.acl(install_path)}
+
+
+class ClosingDuringInstall(WizardTest):
+    """Close requests from outside (WM_CLOSE, the window menu's Close, Alt+F4) while the install
+    thread runs are refused; once it has ended, closing works again."""
+
+    WM_CLOSE, WM_SYSKEYDOWN, WM_SYSCOMMAND = 0x10, 0x104, 0x112
+    SC_CLOSE, VK_F4, ALT_HELD = 0xF060, 0x73, 0x20000001
+
+    def request_close(self, w):
+        w.post(self.WM_CLOSE)
+        w.post(self.WM_SYSCOMMAND, self.SC_CLOSE)
+        w.post(self.WM_SYSKEYDOWN, self.VK_F4, self.ALT_HELD)
+
+    def test_install_completes_and_the_success_page_shows(self):
+        m, w = self.start()
+        self.accept_and_install(w)
+        self.request_close(w)  # queued behind the click that started the install
+        w.wait_for_page("success", timeout=240)
+        self.assertEqual(m.setup_log().count("Closing refused: the install is running"), 3)
+        w.wait((m.host(DEFAULT_FOLDER) / "Launch.args").exists, "Launch.exe to start", timeout=60)
+        self.wait_until_ended(w)
+        self.assertEqual(m.reg_values(UNINSTALL_KEY)["DisplayVersion"], VERSION)
+
+    def test_closing_works_after_the_install_ended(self):
+        m, w = self.start(setup=program("SETUP_CORRUPT"))
+        self.accept_and_install(w)
+        self.request_close(w)
+        w.wait_for_page("failure", timeout=240)
+        self.assertTrue(w.shown(), "the wizard stays while the install runs")
+        w.post(self.WM_CLOSE)
+        self.wait_until_ended(w)
 
 
 class EarlierInstall(WizardTest):
@@ -225,6 +264,11 @@ class EarlierInstall(WizardTest):
                 else:
                     w.wait_for_page("start")
                 self.assertEqual(m.reg_values(UNINSTALL_KEY), {"DisplayVersion": "2.25.0.338"})
+
+    def test_version_too_long_to_read_counts_as_none(self):
+        m = self.machine()
+        m.winlayer("reg", "add", UNINSTALL_KEY, "/v", "DisplayVersion", "/d", "9" + ".0" * 200, "/f")
+        self.wizard(m).wait_for_page("start")
 
     def test_same_version_shows_the_start_page(self):
         m = self.machine()
@@ -270,6 +314,12 @@ def folder_rule_cases():
         (long_name + "y", None, "TOOLONG", None),
         ("   ", None, "ERROR", None),
         ("Q:\\Apps", None, "NOTEXIST", None),
+        # Not fully qualified: the current drive's root, a drive's current folder, the current
+        # folder, a network share.
+        ("\\Apps", ["C=drive_c,fixed", "D=drive_d,fixed"], "ERROR", None),
+        ("D:Apps", ["C=drive_c,fixed", "D=drive_d,fixed"], "ERROR", None),
+        ("Apps", ["C=drive_c,fixed", "D=drive_d,fixed"], "ERROR", None),
+        ("\\\\server\\share\\Apps", ["C=drive_c,fixed", "D=drive_d,fixed"], "ERROR", None),
         ("D:\\Apps", ["C=drive_c,fixed", "D=drive_d,fixed,free=%d" % (49 * MiB)], "NOTENOUGH", None),
         ("D:\\Apps", ["C=drive_c,fixed", "D=drive_d,fixed,free=%d" % (50 * MiB)], None, "D:\\Apps\\Corvexa\\"),
         ("D:\\a file\\below", ["C=drive_c,fixed", "D=drive_d,fixed"], "NOPERMISSION", None),
@@ -302,10 +352,17 @@ class FolderRules(WizardTest):
             self.assertEqual(m.reg_values(UNINSTALL_KEY), {})
             self.assertEqual(m.setup_log().count("~~~InstallStep"), 0)
         else:
+            self.assert_shrinks_on_top(w)
             self.wait_until_ended(w, 240)  # started from the path panel: its large background stays
             self.assertEqual(self.path_boxes(m), [])
             self.assertEqual(m.reg_values(UNINSTALL_KEY)["InstallPath"], installed_into)
             self.assertTrue((m.host(installed_into) / VERSION / "Corvexa.exe").exists())
+
+    def assert_shrinks_on_top(self, w):
+        """Install from the open path panel: the panel closes, the window shrinks to 360 pixels
+        and stays above other windows from then on."""
+        w.wait(lambda: w.window()["topmost"], "the wizard to be placed topmost")
+        self.assertEqual(w.look("shrunk").size, (480, 360))
 
     def test_refusals(self):
         for typed, drives, message, installed_into in folder_rule_cases():
@@ -356,7 +413,9 @@ class FolderDialog(WizardTest):
                 dialogs = m.dialogs()
                 self.assertEqual([(d["kind"], d["answer"], d.get("selection") or "" if d["kind"] == "folder" else None)
                                   for d in dialogs], expected)
+                wizard = w.window()["hwnd"]
                 for d in dialogs:
+                    self.assertEqual(d["owner"], wizard, "%s is modal to the wizard" % d["kind"])
                     if d["kind"] == "messagebox":
                         self.assertEqual((d["caption"], d["text"], d["buttons"]),
                                          self.COVER[language] + ("YESNO",))
@@ -371,6 +430,7 @@ class FolderDialog(WizardTest):
         w.click("BtnUISelectPath", "pathpanel")
         w.wait(lambda: m.dialogs(), "the folder dialog")
         w.click("BtnStartInstall", "pathpanel")
+        FolderRules.assert_shrinks_on_top(self, w)
         self.wait_until_ended(w, 240)
         self.assertEqual(m.reg_values(UNINSTALL_KEY)["InstallPath"], "D:\\Empty\\Corvexa\\")
 
@@ -400,7 +460,11 @@ class BrokenPayload(WizardTest):
         # Started from the path panel, the window keeps its large background: the page is
         # told by the second failed extraction and the wizard still waiting.
         w.wait(lambda: m.setup_log().count("~~~Unzip7zip, res = 0") == 2, "the second extraction", timeout=240)
-        time.sleep(1)
+        # The failure page again: its text and Retry where skinshot draws them, in the
+        # window shrunk back to 360 pixels.
+        for control in ("FailedInfo", "BtnFailedRetry"):
+            w.wait_for_page("failure", region=Skin.place("en_us", "failure", control))
+        self.assertEqual(w.look("failed again").size, (480, 360))
         self.assertTrue(w.shown(), "the failure page waits")
         self.assertTrue(m.host("C:\\Again").is_dir())
 

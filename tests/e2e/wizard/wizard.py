@@ -72,14 +72,20 @@ class Skin:
         return cls._pictures[key]
 
 
-def window_lines(machine):
-    """`winlayer windows` as (pid, visible, title) tuples."""
+def window_rows(machine):
+    """`winlayer windows` as dicts: hwnd (as written, "0x..."), pid, visible, topmost, title."""
     found = []
     for line in machine.winlayer("windows").splitlines()[1:]:
-        fields = line.split(None, 6)
-        if len(fields) == 7:
-            found.append((int(fields[1]), fields[4] == "yes", fields[6].strip().strip('"')))
+        fields = line.split(None, 7)
+        if len(fields) == 8:
+            found.append({"hwnd": fields[0], "pid": int(fields[1]), "visible": fields[4] == "yes",
+                          "topmost": fields[5] == "yes", "title": fields[7].strip().strip('"')})
     return found
+
+
+def window_lines(machine):
+    """`winlayer windows` as (pid, visible, title) tuples."""
+    return [(row["pid"], row["visible"], row["title"]) for row in window_rows(machine)]
 
 
 def stop_machine_processes(machine):
@@ -119,6 +125,13 @@ class Wizard:
         """Whether the setup program's window titled "Corvexa" is listed and visible."""
         return any(pid == self.process.pid and visible and title == TITLE
                    for pid, visible, title in window_lines(self.machine))
+
+    def window(self):
+        """This program's row of `winlayer windows` (AssertionError when it has none)."""
+        for row in window_rows(self.machine):
+            if row["pid"] == self.process.pid and row["title"] == TITLE:
+                return row
+        raise AssertionError("the setup program has no window")
 
     def ended(self, timeout=60):
         """The exit code once the program has ended (AssertionError if it does not)."""

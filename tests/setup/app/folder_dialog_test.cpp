@@ -58,9 +58,9 @@ TEST(FolderDialog, OnlyAUsedFolderNamedAfterTheProductNeedsConfirmation) {
 TEST(ConfirmCoverFolder, NamesTheFolderInBothLanguages) {
   WizardMachine machine;
   Answer(machine, "IDNO\nIDYES\n");
-  EXPECT_EQ(ConfirmCoverFolder(L"D:\\Used\\Corvexa"), IDNO);
+  EXPECT_EQ(ConfirmCoverFolder(nullptr, L"D:\\Used\\Corvexa"), IDNO);
   ASSERT_TRUE(CPaintManagerUI::SetDefLang(L"zh_cn"));
-  EXPECT_EQ(ConfirmCoverFolder(L"D:\\Used\\Corvexa"), IDYES);
+  EXPECT_EQ(ConfirmCoverFolder(nullptr, L"D:\\Used\\Corvexa"), IDYES);
   const auto dialogs = machine.Dialogs();
   ASSERT_EQ(dialogs.size(), 2u);
   EXPECT_EQ(DialogField(dialogs[0], "text"),

@@ -23,6 +23,14 @@ TEST(InstallFolder, ProposesTheProgramFilesFolderOrTheRecordedOne) {
   EXPECT_EQ(RecordedInstallPath(), L"D:\\Tools\\Corvexa");
 }
 
+// A recorded folder too long for the buffer is not read in part: no earlier install is proposed.
+TEST(InstallFolder, RecordedFolderTooLongToReadCountsAsNone) {
+  WizardMachine machine;
+  const std::wstring tooLong = L"D:\\" + std::wstring(MAX_PATH, L'x') + L"\\Corvexa\\";
+  ASSERT_TRUE(RegistryWriteString(HKEY_LOCAL_MACHINE, kUninstallKey, L"InstallPath", tooLong.c_str()));
+  EXPECT_EQ(RecordedInstallPath(), L"");
+}
+
 TEST(InstallFolder, DerivesTheFolderFromTheEditUnlessItIsTheOneKnown) {
   WizardMachine machine;
   const struct {
@@ -65,6 +73,13 @@ TEST(CheckInstallPath, RefusesInOrderWithOneMessageEach) {
       {L"", wrong},
       {L"     ", wrong},
       {L"  D:  ", wrong},
+      // Not fully qualified: relative to the current drive or folder, or a network share.
+      {L"\\Apps\\", wrong},
+      {L"D:Apps\\", wrong},
+      {L"Apps\\", wrong},
+      {L" D:Apps ", wrong},
+      {L"\\\\server\\share\\Apps\\", wrong},
+      {L"1:\\Apps\\", wrong},
       {L"D:\\", ""},
       {L"Q:\\Apps\\", noDrive},
       {L"E:\\Apps\\", noSpace},

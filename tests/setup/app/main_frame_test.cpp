@@ -2,6 +2,7 @@
 // where a person clicks. The window keeps to its two heights, 360 and 418 with the path
 // panel, whatever order the panel and the agreement are used in.
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include "app/main_frame.h"
 #include "wizard_machine.h"
@@ -13,6 +14,32 @@ const POINT kCustomOption{400, 320};
 const POINT kCustomOptionBelowPanel{400, 385};
 const POINT kAgreementLink{170, 385};  // with the path panel open
 const POINT kAgreementSure{241, 260};
+// On the start page.
+const POINT kCloseButton{462, 17};
+const POINT kAgreementOption{30, 320};
+const POINT kInstallButton{240, 259};
+
+// While it lives, every new thread asks for a stack no machine can give, so no thread starts.
+class NoNewThreads {
+ public:
+  NoNewThreads() {
+    pthread_getattr_default_np(&saved_);
+    pthread_attr_t huge;
+    pthread_attr_init(&huge);
+    pthread_attr_setstacksize(&huge, size_t(1) << 46);
+    pthread_setattr_default_np(&huge);
+    pthread_attr_destroy(&huge);
+  }
+  ~NoNewThreads() {
+    pthread_setattr_default_np(&saved_);
+    pthread_attr_destroy(&saved_);
+  }
+  NoNewThreads(const NoNewThreads&) = delete;
+  NoNewThreads& operator=(const NoNewThreads&) = delete;
+
+ private:
+  pthread_attr_t saved_{};
+};
 
 class WizardWindow : public testing::Test {
  protected:
@@ -67,6 +94,21 @@ TEST_F(WizardWindow, PathPanelGrowsTheWindowAndTheAgreementClosesItForGood) {
   // The agreement unticked the option with the panel: the next click opens it again.
   Click(kCustomOption);
   EXPECT_EQ(Height(), 418);
+}
+
+// An install thread that cannot start leaves the wizard on the failure page, whose close
+// button works: a click hides the window and ends the message loop.
+TEST_F(WizardWindow, InstallThreadThatCannotStartLeavesTheWizardClosable) {
+  Click(kAgreementOption);
+  {
+    NoNewThreads noThreads;
+    Click(kInstallButton);
+  }
+  EXPECT_TRUE(IsWindowVisible(hwnd_));
+  Click(kCloseButton);
+  EXPECT_FALSE(IsWindowVisible(hwnd_));
+  MSG msg{};
+  EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
 
 }  // namespace

@@ -1,71 +1,44 @@
-// The wizard skin's caption band in a window: WM_NCHITTEST answered the way the wizard does
-// (the top 51 pixels drag the window except over buttons, options and text controls), and
-// the Qt host moving the window when a press lands where the answer is HTCAPTION.
+// The wizard's caption band: CMainFrame's own WM_NCHITTEST answer (the top 51 pixels drag
+// the window except over buttons, options and text controls), and the Qt host moving the
+// window when a press lands where that answer is HTCAPTION.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
 
+#include "app/main_frame.h"
 #include "temp_machine.h"
 #include "wizard_pages.h"
 
 namespace {
 
-class CaptionWindow : public CWindowWnd, public INotifyUI {
- public:
-  LPCWSTR GetWindowClassName() const override { return L"SkinCaptionTest"; }
-  UINT GetClassStyle() const override { return CS_DBLCLKS; }
-
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_CREATE) {
-      manager.Init(GetHWND());
-      manager.AttachDialog(CDialogBuilder().Create(L"Skin.xml", nullptr, &manager));
-      manager.AddNotifier(this);
-      return 0;
-    }
-    if (message == WM_NCHITTEST) return HitTest(lParam);
-    LRESULT result = 0;
-    if (manager.MessageHandler(message, wParam, lParam, result)) return result;
-    return CWindowWnd::HandleMessage(message, wParam, lParam);
-  }
-  void Notify(TNotifyUI& msg) override { clicks.push_back(msg.type + L":" + msg.sender->GetName()); }
-
-  CPaintManagerUI manager;
-  std::vector<std::wstring> clicks;
-
- private:
-  LRESULT HitTest(LPARAM lParam) {
-    POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    ::ScreenToClient(GetHWND(), &pt);
-    RECT client{};
-    ::GetClientRect(GetHWND(), &client);
-    RECT caption = manager.GetCaptionRect();
-    if (pt.x >= client.left + caption.left && pt.x < client.right - caption.right && pt.y >= caption.top &&
-        pt.y < caption.bottom) {
-      CControlUI* control = manager.FindControl(pt);
-      if (control) {
-        std::wstring cls = control->GetClass();
-        if (cls != L"ButtonUI" && cls != L"OptionUI" && cls != L"TextUI") return HTCAPTION;
-      }
-    }
-    return HTCLIENT;
-  }
-};
+// The agreement link on the English start page (client coordinates).
+const POINT kAgreementLink{170, 327};
 
 class CaptionDrag : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(skinshot::UseSkin(skinshot::Language::Chinese));
-    hwnd_ = window_.Create(nullptr, L"Corvexa", WS_THICKFRAME, 0, 100, 80, 430, 430);
+    ASSERT_TRUE(skinshot::UseSkin(skinshot::Language::English));
+    frame_ = new CMainFrame();
+    hwnd_ = frame_->Create(nullptr, L"Corvexa", WS_THICKFRAME, 0, 100, 80, 430, 430);
     ASSERT_NE(hwnd_, nullptr);
-    window_.ShowWindow(true, true);
+    frame_->ShowWindow(true, true);
   }
   void TearDown() override {
-    ::DestroyWindow(hwnd_);
+    if (::IsWindow(hwnd_)) ::DestroyWindow(hwnd_);  // deletes the frame
+    MSG quit{};
+    while (::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   LRESULT Hit(int x, int y) { return ::SendMessageW(hwnd_, WM_NCHITTEST, 0, MAKELPARAM(100 + x, 80 + y)); }
+  void Click(POINT at) {
+    const LPARAM where = MAKELPARAM(at.x, at.y);
+    ::SendMessageW(hwnd_, WM_MOUSEMOVE, 0, where);
+    ::SendMessageW(hwnd_, WM_LBUTTONDOWN, 0x0001, where);
+    ::SendMessageW(hwnd_, WM_LBUTTONUP, 0, where);
+  }
   QWidget* Widget() {
     for (QWidget* widget : QApplication::topLevelWidgets())
       if (widget->isVisible() && widget->windowTitle() == "Corvexa") return widget;
@@ -83,8 +56,8 @@ class CaptionDrag : public testing::Test {
     return r;
   }
 
-  TempMachine machine_;
-  CaptionWindow window_;
+  TempMachine machine_{"[System]\nUILanguage=1033\nIsAdmin=1\n[Drives]\nC=drive_c,fixed\n"};
+  CMainFrame* frame_ = nullptr;
   HWND hwnd_ = nullptr;
 };
 
@@ -107,13 +80,12 @@ TEST_F(CaptionDrag, BandDragsExceptOverButtonsOptionsAndTexts) {
   };
   for (const Case& c : cases) EXPECT_EQ(Hit(c.x, c.y), c.hit) << c.x << "," << c.y;
 
-  // On the agreement page the band's lower part shows the panel; its title is a text control.
-  for (const wchar_t* name : {L"HLayInstallInitUI", L"HorizontalLayoutUIBottom"})
-    window_.manager.FindControl(name)->SetVisible(false);
-  window_.manager.FindControl(L"HorizontalLayoutProtocol")->SetVisible(true);
+  // On the agreement page the band's lower part shows the panel; its title, a text control,
+  // begins at y 52, below the band.
+  Click(kAgreementLink);
   EXPECT_EQ(Hit(100, 50), HTCAPTION);  // the panel (HLayTitileBar)
-  EXPECT_EQ(Hit(60, 50), HTCAPTION);   // ProtocolInfo begins at y 52
-  EXPECT_EQ(window_.manager.FindControl(POINT{60, 55})->GetName(), L"ProtocolInfo");
+  EXPECT_EQ(Hit(60, 50), HTCAPTION);
+  EXPECT_EQ(Hit(461, 16), HTCAPTION);  // the close button is hidden there
 }
 
 TEST_F(CaptionDrag, PressInTheBandMovesTheWindowAndTheCloseButtonClicks) {
@@ -126,13 +98,13 @@ TEST_F(CaptionDrag, PressInTheBandMovesTheWindowAndTheCloseButtonClicks) {
   EXPECT_EQ(moved.left, start.left + 30);
   EXPECT_EQ(moved.top, start.top + 25);
   EXPECT_EQ(moved.right - moved.left, 480);
-  EXPECT_TRUE(window_.clicks.empty());
+  EXPECT_TRUE(::IsWindowVisible(hwnd_));
 
   Mouse(QEvent::MouseMove, {461, 16}, {moved.left + 461, moved.top + 16});
   Mouse(QEvent::MouseButtonPress, {461, 16}, {moved.left + 461, moved.top + 16});
   Mouse(QEvent::MouseButtonRelease, {461, 16}, {moved.left + 461, moved.top + 16});
   EXPECT_EQ(Frame().left, moved.left);
-  EXPECT_EQ(window_.clicks, (std::vector<std::wstring>{L"click:BtnUIClose"}));
+  EXPECT_FALSE(::IsWindowVisible(hwnd_)) << "the close button ends the wizard";
 }
 
 }  // namespace

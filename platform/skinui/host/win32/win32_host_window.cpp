@@ -4,8 +4,19 @@
 
 namespace skinui::win32 {
 
-HWND Win32HostWindow::Create(HWND parent, LPCWSTR title, DWORD style, DWORD exStyle, int x, int y, int cx, int cy,
-                             HMENU menu) {
+HWND Win32HostWindow::Create(std::unique_ptr<Win32HostWindow> window, HWND parent, LPCWSTR title, DWORD style,
+                             DWORD exStyle, int x, int y, int cx, int cy, HMENU menu) {
+  if (!window->EnsureClass()) return nullptr;
+  Win32HostWindow* self = window.get();
+  self->pending_ = &window;
+  HWND hwnd = ::CreateWindowExW(exStyle, self->owner_->GetWindowClassName(), title, style, x, y, cx, cy, parent, menu,
+                                ::GetModuleHandleW(nullptr), self);
+  // Still held: WM_NCCREATE never came, so no window owns the object.
+  if (window) window->pending_ = nullptr;
+  return hwnd;
+}
+
+bool Win32HostWindow::EnsureClass() {
   HINSTANCE instance = ::GetModuleHandleW(nullptr);
   WNDCLASSEXW cls{};
   cls.cbSize = sizeof(cls);
@@ -17,10 +28,9 @@ HWND Win32HostWindow::Create(HWND parent, LPCWSTR title, DWORD style, DWORD exSt
     cls.hInstance = instance;
     cls.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     cls.lpszClassName = owner_->GetWindowClassName();
-    if (!::RegisterClassExW(&cls)) return nullptr;
+    if (!::RegisterClassExW(&cls)) return false;
   }
-  return ::CreateWindowExW(exStyle, owner_->GetWindowClassName(), title, style, x, y, cx, cy, parent, menu, instance,
-                           this);
+  return true;
 }
 
 void Win32HostWindow::Detach() {
@@ -33,6 +43,8 @@ LRESULT CALLBACK Win32HostWindow::WindowProc(HWND hwnd, UINT message, WPARAM wPa
   auto* self = reinterpret_cast<Win32HostWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (message == WM_NCCREATE) {
     self = static_cast<Win32HostWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    if (self->pending_) self->pending_->release();  // the window owns the object from here
+    self->pending_ = nullptr;
     self->hwnd_ = hwnd;
     ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     HostLink::Register(hwnd, self);

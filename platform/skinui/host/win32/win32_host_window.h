@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <memory>
+
 #include "host/native_window.h"
 #include "manager/host_link.h"
 
@@ -15,7 +17,10 @@ class Win32HostWindow final : public HostLink, public NativeWindow {
   explicit Win32HostWindow(CWindowWnd& owner) : owner_(&owner) {}
 
   // Registers the window class (once per name) and creates the window; null on failure.
-  HWND Create(HWND parent, LPCWSTR title, DWORD style, DWORD exStyle, int x, int y, int cx, int cy, HMENU menu);
+  // The window takes the object at WM_NCCREATE and deletes it after WM_NCDESTROY; an object
+  // that never reached its window is deleted here.
+  static HWND Create(std::unique_ptr<Win32HostWindow> window, HWND parent, LPCWSTR title, DWORD style, DWORD exStyle,
+                     int x, int y, int cx, int cy, HMENU menu);
   void Detach() override;
 
   void Invalidate() override;
@@ -29,11 +34,13 @@ class Win32HostWindow final : public HostLink, public NativeWindow {
   void SetClipboardText(const std::wstring& text) override;
 
  private:
+  bool EnsureClass();
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Route(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   void TrackLeave();
 
   CWindowWnd* owner_;
+  std::unique_ptr<Win32HostWindow>* pending_ = nullptr;  // set while CreateWindowExW runs
   HWND hwnd_ = nullptr;
   SIZE minimum_{};
   PAINTSTRUCT* paint_ = nullptr;  // set while WM_PAINT is handled

@@ -1,14 +1,15 @@
 // CWindowWnd on Windows: the window is a Win32HostWindow.
+#include <memory>
+
 #include "win32_host_window.h"
 
 HWND CWindowWnd::Create(HWND parent, LPCWSTR title, DWORD style, DWORD exStyle, int x, int y, int cx, int cy,
                         HMENU menu) {
   if (hwnd_) return nullptr;
-  // The window object deletes itself after WM_NCDESTROY; creation binds it to this object.
-  auto* window = new skinui::win32::Win32HostWindow(*this);
-  HWND hwnd = window->Create(parent, title, style, exStyle, x, y, cx, cy, menu);
-  if (!hwnd) delete window;
-  return hwnd;
+  // From WM_NCCREATE on the window object belongs to its window, which deletes it after
+  // WM_NCDESTROY, also when creation fails later; before that it is still this call's.
+  auto window = std::make_unique<skinui::win32::Win32HostWindow>(*this);
+  return skinui::win32::Win32HostWindow::Create(std::move(window), parent, title, style, exStyle, x, y, cx, cy, menu);
 }
 
 void CWindowWnd::CenterWindow() {

@@ -61,6 +61,8 @@
 #define WM_INITDIALOG 0x0110
 #define WM_COMMAND 0x0111
 #define WM_SYSCOMMAND 0x0112
+// WM_SYSCOMMAND's command (wParam & 0xFFF0): the window menu's Close, Alt+F4, the taskbar's Close.
+#define SC_CLOSE 0xF060
 #define WM_TIMER 0x0113
 #define WM_MOUSEFIRST 0x0200
 #define WM_MOUSEMOVE 0x0200

@@ -44,6 +44,10 @@ void LogDialog(const DialogRecord& record) {
                      ",\"text\":" + Quoted(record.text) + ",\"buttons\":" + Quoted(record.buttons) +
                      ",\"answer\":" + Quoted(record.answer);
   if (record.selection) line += ",\"selection\":" + Quoted(*record.selection);
+  char owner[32] = "";
+  if (record.owner)
+    std::snprintf(owner, sizeof owner, "0x%08lx", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(record.owner)));
+  line += ",\"owner\":" + Quoted(std::string(owner));
   line += ",\"pid\":" + std::to_string(getpid()) + "}\n";
   auto file = StateFile::Lock(CurrentMachine().root / "dialogs.log");
   if (!file) return;

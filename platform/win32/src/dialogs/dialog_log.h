@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "win32/types.h"
+
 namespace winlayer {
 
 struct DialogRecord {
@@ -14,6 +16,7 @@ struct DialogRecord {
   std::string buttons;  // "OK", "OKCANCEL", "YESNO" ...
   std::wstring answer;  // "IDOK" ..., a folder, or "cancel"
   std::optional<std::wstring> selection;  // folder dialogs: what the callback selected
+  HWND owner = nullptr;  // the window the dialog is modal to; logged as "0x..." or ""
 };
 
 void LogDialog(const DialogRecord& record);

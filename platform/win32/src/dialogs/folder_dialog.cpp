@@ -108,7 +108,8 @@ PIDLIST_ABSOLUTE WINAPI SHBrowseForFolderW(LPBROWSEINFOW lpbi) {
   auto folder = ChooseFolder(lpbi->hwndOwner, title, state.selection);
   DestroyWindow(dialog);
 
-  LogDialog(DialogRecord{"folder", kDialogCaption, title, "OKCANCEL", folder ? *folder : L"cancel", state.selection});
+  LogDialog(DialogRecord{"folder", kDialogCaption, title, "OKCANCEL", folder ? *folder : L"cancel", state.selection,
+                          lpbi->hwndOwner});
   if (!folder) return nullptr;
   if (lpbi->pszDisplayName) {
     std::wstring name = DisplayName(*folder).substr(0, MAX_PATH - 1);

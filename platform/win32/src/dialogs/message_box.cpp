@@ -93,6 +93,6 @@ int WINAPI MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType)
     result = ScriptedAnswer(*set, fallback);
   else if (!Offers(*set, result))
     result = fallback;
-  LogDialog(DialogRecord{"messagebox", caption, text, set->name, FromUtf8(ResultNameOf(result)), std::nullopt});
+  LogDialog(DialogRecord{"messagebox", caption, text, set->name, FromUtf8(ResultNameOf(result)), std::nullopt, hWnd});
   return result;
 }

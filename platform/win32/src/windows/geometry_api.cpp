@@ -42,6 +42,7 @@ void PlacePlain(Window& window, HWND insertAfter, int x, int y, int cx, int cy, 
     window.GetLong(GWL_EXSTYLE, &exStyle);
     exStyle = insertAfter == HWND_TOPMOST ? (exStyle | WS_EX_TOPMOST) : (exStyle & ~LONG_PTR(WS_EX_TOPMOST));
     window.SetLong(GWL_EXSTYLE, exStyle, &previous);
+    if ((previous ^ exStyle) & WS_EX_TOPMOST) RepublishWindow(window);
   }
   if (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) {
     window.SetVisible((flags & SWP_SHOWWINDOW) != 0);
@@ -173,7 +174,8 @@ LONG_PTR WINAPI SetWindowLongPtrW(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
       return LRESULT(0);
     }, &ignored);
   }
-  if (window->Visible() != wasVisible) RepublishWindow(*window);
+  const bool topmostChanged = nIndex == GWL_EXSTYLE && ((previous ^ dwNewLong) & WS_EX_TOPMOST) != 0;
+  if (window->Visible() != wasVisible || topmostChanged) RepublishWindow(*window);
   return previous;
 }
 

@@ -18,6 +18,9 @@ namespace winlayer {
 namespace {
 
 constexpr int kDefaultX = 100, kDefaultY = 100, kDefaultWidth = 640, kDefaultHeight = 480;
+constexpr WPARAM kVirtualKeyF4 = 0x73;
+// WM_SYSKEYDOWN's lParam: the Alt key is held.
+constexpr LPARAM kAltDownBit = LPARAM(1) << 29;
 
 RECT InitialRect(int x, int y, int width, int height) {
   if (x == CW_USEDEFAULT) x = kDefaultX, y = kDefaultY;
@@ -117,6 +120,13 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
       return TRUE;
     case WM_CLOSE:
       DestroyWindow(hWnd);
+      return 0;
+    case WM_SYSKEYDOWN:
+      // Alt+F4 asks for the window menu's Close.
+      if (wParam == kVirtualKeyF4 && (lParam & kAltDownBit)) SendMessageW(hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+      return 0;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageW(hWnd, WM_CLOSE, 0, 0);
       return 0;
     case WM_NCHITTEST:
       return HTCLIENT;

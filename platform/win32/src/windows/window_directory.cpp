@@ -30,7 +30,7 @@ fs::path EntryPath(HWND hwnd) {
 std::string Format(const WindowEntry& entry) {
   std::ostringstream out;
   out << "pid " << entry.process.pid << "\nstart " << entry.process.start << "\nthread " << entry.threadId
-      << "\nvisible " << (entry.visible ? 1 : 0) << "\nclass " << EscapeLine(ToUtf8(entry.className)) << "\ntitle "
+      << "\nvisible " << (entry.visible ? 1 : 0) << "\ntopmost " << (entry.topmost ? 1 : 0) << "\nclass " << EscapeLine(ToUtf8(entry.className)) << "\ntitle "
       << EscapeLine(ToUtf8(entry.title)) << '\n';
   return out.str();
 }
@@ -54,6 +54,8 @@ std::optional<WindowEntry> Parse(HWND hwnd, const std::string& text) {
       entry.threadId = static_cast<DWORD>(std::strtoul(value.c_str(), nullptr, 10));
     } else if (key == "visible") {
       entry.visible = value == "1";
+    } else if (key == "topmost") {
+      entry.topmost = value == "1";
     } else if (key == "class") {
       entry.className = FromUtf8(UnescapeLine(value));
     } else if (key == "title") {

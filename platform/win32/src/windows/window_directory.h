@@ -19,6 +19,7 @@ struct WindowEntry {
   ProcessKey process;
   DWORD threadId = 0;
   bool visible = false;
+  bool topmost = false;  // WS_EX_TOPMOST: above every window that is not topmost
   std::wstring className;
   std::wstring title;
 };

@@ -20,6 +20,9 @@ WindowEntry EntryOf(Window& window) {
   entry.process = SelfProcessKey();
   entry.threadId = window.ThreadId();
   entry.visible = window.Visible();
+  LONG_PTR exStyle = 0;
+  window.GetLong(GWL_EXSTYLE, &exStyle);
+  entry.topmost = (exStyle & WS_EX_TOPMOST) != 0;
   entry.className = window.ClassName();
   entry.title = window.Title();
   return entry;
