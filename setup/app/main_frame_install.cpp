@@ -19,13 +19,13 @@ CMainFrame::StartResult CMainFrame::StartInstall() {
   m_pBtnUIClose->SetEnabled(false);
   const uintptr_t thread = _beginthreadex(nullptr, 0, &CMainFrame::InstallThreadProc, this, 0, nullptr);
   if (thread == 0) {
-    WriteLog(1, L"The install thread could not start, errno %d", errno);
+    WriteLog(3, L"The install thread could not start, errno %d", errno);
     return StartResult::NoThread;
   }
   m_installThread.Reset(reinterpret_cast<HANDLE>(thread));
   // The end message is the usual way to learn of the end; the watch covers a lost one.
   if (SetTimer(GetHWND(), kInstallWatchTimerId, kInstallWatchMs, nullptr) == 0)
-    WriteLog(1, L"The install watch timer could not be set, error %u", GetLastError());
+    WriteLog(3, L"The install watch timer could not be set, error %u", GetLastError());
   return StartResult::Started;
 }
 
@@ -41,7 +41,7 @@ void CMainFrame::OnInstallBegin() {}
 void CMainFrame::OnInstallEnd(bool success) {
   m_installSucceeded = success;
   if (!PostMessageW(GetHWND(), WM_INSTALL_END, success ? 1 : 0, 0))
-    WriteLog(1, L"Posting the install's end failed, error %u: the watch timer shows it", GetLastError());
+    WriteLog(3, L"Posting the install's end failed, error %u: the watch timer shows it", GetLastError());
 }
 
 bool CMainFrame::IsInstalling() const {
@@ -50,7 +50,7 @@ bool CMainFrame::IsInstalling() const {
 
 void CMainFrame::OnInstallWatchTimer() {
   if (!IsInstalling() || WaitForSingleObject(m_installThread.Get(), 0) != WAIT_OBJECT_0) return;
-  WriteLog(1, L"The install thread ended without its end message");
+  WriteLog(3, L"The install thread ended without its end message");
   OnInstallThreadEnded(m_installSucceeded);
 }
 
@@ -76,7 +76,7 @@ void CMainFrame::ShowInstallEnd(bool success) {
   if (m_nFinishTimer != 0) return;
   m_nFinishTimer = SetTimer(GetHWND(), kFinishTimerId, kFinishDelayMs, nullptr);
   if (m_nFinishTimer == 0) {
-    WriteLog(1, L"The finish timer could not be set, error %u: the wizard ends now", GetLastError());
+    WriteLog(3, L"The finish timer could not be set, error %u: the wizard ends now", GetLastError());
     FinishWizard();
   }
 }
