@@ -1,21 +1,111 @@
-// Which stored entry names the extraction accepts: nothing may land outside the
-// destination folder.
+// Which stored entry names the extraction accepts, and the paths it writes them to: nothing
+// may land outside the destination folder or name what Windows reads as something else.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "install/entry_name.h"
+#include "install_machine.h"
 
-TEST(EntryName, AcceptsNamesThatStayInsideTheDestination) {
-  for (const wchar_t* name : {L"Launch.exe", L"2.25.0.337\\Corvexa.exe", L"a\\b\\c.txt", L"a\\..\\b.txt",
-                              L".\\a.txt", L"a\\.\\b", L"...\\x", L"..x", L"a..b\\c", L"x..", L""}) {
-    EXPECT_TRUE(IsSafeEntryName(name)) << "refused: " << name;
+namespace {
+struct NameCase {
+  const wchar_t* name;
+  const wchar_t* path;  // where it is written below C:\dest, null when refused
+};
+
+const NameCase kNames[] = {
+    {L"Launch.exe", L"C:\\dest\\Launch.exe"},
+    {L"2.25.0.337\\Corvexa.exe", L"C:\\dest\\2.25.0.337\\Corvexa.exe"},
+    {L"a/b/c.txt", L"C:\\dest\\a\\b\\c.txt"},
+    {L"a..b\\c", L"C:\\dest\\a..b\\c"},
+    {L".config", L"C:\\dest\\.config"},
+    {L"x.y.z", L"C:\\dest\\x.y.z"},
+    {L"console.txt", L"C:\\dest\\console.txt"},
+    {L"COM10", L"C:\\dest\\COM10"},
+    {L"LPT0.txt", L"C:\\dest\\LPT0.txt"},
+    {L"a\\nul-x", L"C:\\dest\\a\\nul-x"},
+    {L"科维萨.lnk", L"C:\\dest\\科维萨.lnk"},
+    // Climbing, and names that only look harmless before Windows trims or resolves them.
+    {L"..", nullptr},
+    {L"..\\evil.txt", nullptr},
+    {L"a\\..\\b.txt", nullptr},
+    {L"a/../../evil.txt", nullptr},
+    {L"..x", nullptr},
+    {L"...", nullptr},
+    {L"...\\x", nullptr},
+    {L".. \\evil.txt", nullptr},
+    {L".", nullptr},
+    {L".\\a.txt", nullptr},
+    {L"a\\.\\b", nullptr},
+    {L"x.", nullptr},
+    {L"x..", nullptr},
+    {L"x ", nullptr},
+    {L"a \\b.txt", nullptr},
+    {L"Launch.exe.", nullptr},
+    // Absolute, drive, stream and empty components.
+    {L"", nullptr},
+    {L"\\Windows\\evil.dll", nullptr},
+    {L"/etc/evil", nullptr},
+    {L"\\\\server\\share\\x", nullptr},
+    {L"C:\\evil.exe", nullptr},
+    {L"C:evil.exe", nullptr},
+    {L"Launch.exe:stream", nullptr},
+    {L"a\\b.txt:Zone.Identifier", nullptr},
+    {L"a\\\\b", nullptr},
+    {L"a\\", nullptr},
+    // Devices, with and without an extension, in any case.
+    {L"CON", nullptr},
+    {L"con.txt", nullptr},
+    {L"a\\NUL", nullptr},
+    {L"nul .txt", nullptr},
+    {L"Aux.tar.gz", nullptr},
+    {L"prn", nullptr},
+    {L"COM1", nullptr},
+    {L"com9.dll", nullptr},
+    {L"LPT1", nullptr},
+    {L"lpt9.log", nullptr},
+    {L"COM\u00B9", nullptr},
+    {L"CONOUT$", nullptr},
+    // Characters Windows refuses in names or reads as wildcards.
+    {L"a?b", nullptr},
+    {L"a*", nullptr},
+    {L"a<b>", nullptr},
+    {L"a|b", nullptr},
+    {L"a\"b", nullptr},
+    {L"a\tb", nullptr},
+};
+
+TEST(EntryName, TableOfNamesAndTheirPaths) {
+  InstallMachine machine;
+  for (const NameCase& entry : kNames) {
+    std::wstring path;
+    const bool accepted = EntryOutputPath(L"C:\\dest", entry.name, &path);
+    EXPECT_EQ(IsSafeEntryName(entry.name), entry.path != nullptr) << "name: " << entry.name;
+    if (entry.path == nullptr) {
+      EXPECT_FALSE(accepted) << "accepted: " << entry.name << " as " << path;
+    } else {
+      EXPECT_TRUE(accepted) << "refused: " << entry.name;
+      EXPECT_EQ(path, entry.path) << "name: " << entry.name;
+    }
   }
 }
 
-TEST(EntryName, RefusesAbsoluteDriveStreamAndClimbingNames) {
-  for (const wchar_t* name : {L"\\Windows\\evil.dll", L"/etc/evil", L"\\\\server\\share\\x", L"C:\\evil.exe",
-                              L"C:evil.exe", L"Launch.exe:stream", L"a\\b.txt:Zone.Identifier", L"..\\evil.txt",
-                              L"..", L"a\\..\\..\\evil.txt", L"a/../../evil.txt", L".. \\evil.txt",
-                              L"2.25.0.337\\..\\..\\..\\Windows\\x.dll"}) {
-    EXPECT_FALSE(IsSafeEntryName(name)) << "accepted: " << name;
-  }
+TEST(EntryName, PathIsBelowTheDestinationsFullPath) {
+  InstallMachine machine;
+  std::wstring path;
+  ASSERT_TRUE(EntryOutputPath(L"C:/Program Files (x86)\\Corvexa\\", L"2.25.0.337\\x.dll", &path));
+  EXPECT_EQ(path, L"C:\\Program Files (x86)\\Corvexa\\2.25.0.337\\x.dll");
+  ASSERT_TRUE(EntryOutputPath(L"C:\\a\\..\\dest", L"x.dll", &path));
+  EXPECT_EQ(path, L"C:\\dest\\x.dll");
 }
+
+TEST(EntryName, PathOfMaxPathUnitsIsRefused) {
+  InstallMachine machine;
+  const std::wstring dest = L"C:\\dest";
+  std::wstring path;
+  const std::wstring fits(MAX_PATH - 1 - dest.size() - 1, L'x');
+  EXPECT_TRUE(EntryOutputPath(dest.c_str(), fits.c_str(), &path));
+  EXPECT_EQ(path.size(), size_t(MAX_PATH - 1));
+  EXPECT_FALSE(EntryOutputPath(dest.c_str(), (fits + L"x").c_str(), &path));
+}
+}  // namespace
