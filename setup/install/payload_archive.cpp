@@ -6,12 +6,12 @@
 
 namespace {
 // The most bytes handed to one WriteFile call.
-const DWORD kWriteSize = 1 << 24;
+const DWORD kArchiveWriteSize = 1 << 24;
 
 bool WriteAll(HANDLE file, const void* data, DWORD size) {
   const BYTE* bytes = static_cast<const BYTE*>(data);
   while (size > 0) {
-    const DWORD piece = size < kWriteSize ? size : kWriteSize;
+    const DWORD piece = size < kArchiveWriteSize ? size : kArchiveWriteSize;
     DWORD written = 0;
     if (!WriteFile(file, bytes, piece, &written, nullptr) || written != piece) return false;
     bytes += piece;
@@ -29,7 +29,8 @@ bool UnzipPayloadArchive(const void* data, DWORD size, LPCWSTR archivePath, DWOR
   const ScopedHandle archive(CreateFileW(archivePath, GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ,
                                          nullptr, CREATE_NEW, attributes | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
   if (!archive.IsValid()) {
-    WriteLog(3, L"Archive cannot be created, szZipFile = %s, error = %u", archivePath, GetLastError());
+    WriteLog(3, L"Archive cannot be created, szZipFile = %s, error = %u", archivePath,
+             static_cast<unsigned>(GetLastError()));
     return false;
   }
   if (!WriteAll(archive.Get(), data, size)) return false;
