@@ -59,7 +59,7 @@ bool ListEntries(std::map<std::wstring, Entry>& entries) {
   static ISzAlloc alloc = {SzAlloc, SzFree};
   CFileInStream file{};
   File_Construct(&file.file);
-  if (InFile_OpenW(&file.file, kArchive) != 0) return false;
+  if (InFile_Open(&file.file, (Machine().drive_c() / "in" / "payload.7z").c_str()) != 0) return false;
   FileInStream_CreateVTable(&file);
   CLookToRead2 look{};
   LookToRead2_CreateVTable(&look, False);

@@ -1,27 +1,70 @@
 #include "install/entry_name.h"
 
 #include <algorithm>
+#include <cwchar>
+#include <cwctype>
 #include <string_view>
+
+namespace {
+
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+bool IsRefusedCharacter(wchar_t c) {
+  return c < 32 || std::wstring_view(L"<>:\"|?*").find(c) != std::wstring_view::npos;
+}
+
+// Windows opens a device for these names whatever extension follows, also with blanks
+// before the extension ("nul .txt").
+bool IsDeviceName(std::wstring_view component) {
+  std::wstring_view base = component.substr(0, std::min(component.find(L'.'), component.size()));
+  while (!base.empty() && base.back() == L' ') base.remove_suffix(1);
+  std::wstring upper(base);
+  for (wchar_t& c : upper) c = std::towupper(c);
+  if (upper == L"CON" || upper == L"PRN" || upper == L"AUX" || upper == L"NUL" || upper == L"CONIN$" ||
+      upper == L"CONOUT$")
+    return true;
+  if (upper.size() != 4 || (upper.compare(0, 3, L"COM") != 0 && upper.compare(0, 3, L"LPT") != 0)) return false;
+  const wchar_t digit = upper[3];
+  // Superscript one, two and three count as digits here too.
+  return (digit >= L'1' && digit <= L'9') || digit == L'\u00B9' || digit == L'\u00B2' || digit == L'\u00B3';
+}
+
+bool IsSafeComponent(std::wstring_view component) {
+  if (component.empty() || component.compare(0, 2, L"..") == 0) return false;
+  if (component.back() == L'.' || component.back() == L' ') return false;
+  if (std::any_of(component.begin(), component.end(), IsRefusedCharacter)) return false;
+  return !IsDeviceName(component);
+}
+
+}  // namespace
 
 bool IsSafeEntryName(LPCWSTR name) {
   const std::wstring_view path(name);
-  if (!path.empty() && (path.front() == L'\\' || path.front() == L'/')) return false;
-  if (path.find(L':') != std::wstring_view::npos) return false;
-
-  int depth = 0;
   size_t start = 0;
-  while (start <= path.size()) {
-    const size_t end = std::min(path.find_first_of(L"\\/", start), path.size());
-    std::wstring_view component = path.substr(start, end - start);
-    // Windows ignores trailing blanks of a path component, so ".. " climbs like "..".
-    while (!component.empty() && component.back() == L' ') component.remove_suffix(1);
-    if (component == L"..") {
-      if (--depth < 0) return false;
-    } else if (!component.empty() && component != L".") {
-      ++depth;
-    }
+  for (;;) {
+    size_t end = start;
+    while (end < path.size() && !IsSeparator(path[end])) ++end;
+    if (!IsSafeComponent(path.substr(start, end - start))) return false;
+    if (end == path.size()) return true;
     start = end + 1;
   }
+}
+
+bool EntryOutputPath(LPCWSTR destFolder, LPCWSTR name, std::wstring* path) {
+  if (!IsSafeEntryName(name)) return false;
+  WCHAR destination[MAX_PATH] = {};
+  const DWORD length = GetFullPathNameW(destFolder, MAX_PATH, destination, nullptr);
+  if (length == 0 || length >= MAX_PATH) return false;
+  std::wstring joined(destination);
+  if (!IsSeparator(joined.back())) joined += L'\\';
+  joined += name;
+  std::replace(joined.begin() + static_cast<std::ptrdiff_t>(length), joined.end(), L'/', L'\\');
+  if (joined.size() >= MAX_PATH) return false;
+
+  WCHAR full[MAX_PATH] = {};
+  const DWORD fullLength = GetFullPathNameW(joined.c_str(), MAX_PATH, full, nullptr);
+  if (fullLength != joined.size() || joined != full) return false;
+  *path = std::move(joined);
   return true;
 }
 

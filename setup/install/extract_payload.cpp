@@ -1,9 +1,10 @@
 // The payload: the client as a 7z archive in resource ("Active7z", 132) of the setup
-// program, written to <install path>Active.7z, unpacked into the install folder, deleted.
+// program, written to <install path>Active.7z, unpacked into the install folder, deleted;
+// held throughout (UnzipPayloadArchive).
 #include "install/archive_names.h"
 #include "install/install_mgr.h"
+#include "install/payload_archive.h"
 #include "install/progress_window.h"
-#include "install/unzip7zip.h"
 #include "skinui/skinui.h"
 #include "support/folder_helpers.h"
 #include "support/log.h"
@@ -28,17 +29,13 @@ bool COXInstallMgr::ExtractPayload(bool reportProgress) {
   if (!PathIsDirectoryW(archive)) CreateFolder(archive, true);
 
   PathAppendW(archive, L"Active.7z");
-  DeleteFileForce(archive);
-  if (!ExtractResourceToFile(archive, CPaintManagerUI::GetInstance(), kPayloadId, kPayloadType)) {
-    DeleteFileForce(archive);
-    return false;
-  }
-  if (reportProgress) SetFileAttributesW(archive, FILE_ATTRIBUTE_HIDDEN);
-
+  DWORD size = 0;
+  const void* payload = LoadResourceData(CPaintManagerUI::GetInstance(), kPayloadId, kPayloadType, &size);
   const UnzipProgress progress{OnUnzipProgress, nullptr};
-  const bool unzipped = Unzip7zip(archive, m_strInstallPath.c_str(), reportProgress ? &progress : nullptr);
+  const bool unzipped =
+      UnzipPayloadArchive(payload, size, archive, reportProgress ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_NORMAL,
+                          m_strInstallPath.c_str(), reportProgress ? &progress : nullptr);
   WriteLog(3, L"~~~Unzip7zip, res = %d", unzipped ? 1 : 0);
-  DeleteFileForce(archive);
   return unzipped;
 }
 

@@ -2,10 +2,11 @@
 
 #include <string>
 
+#include "install/entry_folders.h"
 #include "install/entry_name.h"
 #include "install/folder_stream.h"
 #include "lzma/sdk.h"
-#include "support/folder_helpers.h"
+#include "support/held_folder.h"
 #include "support/log.h"
 #include "support/scoped_handle.h"
 
@@ -51,39 +52,57 @@ struct BlockMemory {
   }
 };
 
+// The archive read through a file handle its caller holds.
+struct HandleInStream {
+  ISeekInStream vt{Read, Seek};
+  HANDLE handle = INVALID_HANDLE_VALUE;
+
+  static SRes Read(ISeekInStreamPtr p, void* buffer, size_t* size) {
+    const HandleInStream* self = reinterpret_cast<const HandleInStream*>(p);
+    const DWORD wanted = *size < (1u << 30) ? static_cast<DWORD>(*size) : (1u << 30);
+    DWORD read = 0;
+    const BOOL ok = wanted == 0 || ReadFile(self->handle, buffer, wanted, &read, nullptr);
+    *size = read;
+    return ok ? SZ_OK : SZ_ERROR_READ;
+  }
+  static SRes Seek(ISeekInStreamPtr p, Int64* position, ESzSeek origin) {
+    const HandleInStream* self = reinterpret_cast<const HandleInStream*>(p);
+    LARGE_INTEGER distance;
+    distance.QuadPart = *position;
+    LARGE_INTEGER now;
+    const DWORD method = origin == SZ_SEEK_SET ? FILE_BEGIN : origin == SZ_SEEK_CUR ? FILE_CURRENT : FILE_END;
+    if (!SetFilePointerEx(self->handle, distance, &now, method)) return SZ_ERROR_READ;
+    *position = now.QuadPart;
+    return SZ_OK;
+  }
+};
+
 // The opened archive: file, look-ahead stream, database, the block being decoded piece by
 // piece and the cache of a block decoded whole. Released in reverse order of acquisition.
 struct SevenZipArchive {
-  CFileInStream file{};
+  HandleInStream file;
   CLookToRead2 look{};
   CSzArEx db{};
   BlockMemory blockMemory;
   FolderStream stream;
-  bool fileOpen = false;
   UInt32 blockIndex = 0xFFFFFFFF;
   Byte* outBuffer = nullptr;
   size_t outBufferSize = 0;
 
-  SevenZipArchive() {
-    File_Construct(&file.file);
+  explicit SevenZipArchive(HANDLE archive) {
+    file.handle = archive;
     SzArEx_Init(&db);
   }
   ~SevenZipArchive() {
     SzArEx_Free(&db, &g_szAlloc);
     ISzAlloc_Free(&g_szAlloc, look.buf);
-    if (fileOpen) File_Close(&file.file);
   }
   SevenZipArchive(const SevenZipArchive&) = delete;
   SevenZipArchive& operator=(const SevenZipArchive&) = delete;
 
-  WRes OpenFile(LPCWSTR path) {
-    const WRes res = InFile_OpenW(&file.file, path);
-    fileOpen = res == 0;
-    return res;
-  }
-
   SRes OpenDatabase() {
-    FileInStream_CreateVTable(&file);
+    Int64 start = 0;
+    RINOK(ISeekInStream_Seek(&file.vt, &start, SZ_SEEK_SET))
     LookToRead2_CreateVTable(&look, False);
     look.buf = static_cast<Byte*>(ISzAlloc_Alloc(&g_szAlloc, kLookAheadBufferSize));
     if (look.buf == nullptr) return SZ_ERROR_MEM;
@@ -116,14 +135,18 @@ struct SevenZipArchive {
   }
 };
 
-void CreateMissingFolder(LPCWSTR path) {
-  if (!PathIsDirectoryW(path)) CreateFolder(path, true);
-}
-
-// Creates (or empties) an entry's output file; a failure is logged with the file's path.
+// Creates (or empties) an entry's output file; a failure is logged with the file's path. A
+// link in its place is removed as a link, and the file is opened without following one:
+// nothing is written through a link. Others may read it while it is written, but neither
+// write, rename nor delete it.
 ScopedHandle CreateOutputFile(LPCWSTR filePath) {
-  ScopedHandle output(CreateFileW(filePath, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  const DWORD attributes = GetFileAttributesW(filePath);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    WriteLog(3, L"Link removed, a file is extracted in its place: %s", filePath);
+    RemoveLink(filePath);
+  }
+  ScopedHandle output(CreateFileW(filePath, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (!output.IsValid()) WriteLog(3, L"fssNewFile.good() Error, szFileAbsFullName = %s", filePath);
   return output;
 }
@@ -131,7 +154,7 @@ ScopedHandle CreateOutputFile(LPCWSTR filePath) {
 // Decodes a file entry of a block the stream decodes and writes it piece by piece; its CRC
 // is checked once its last byte is written. A file whose bytes turn out damaged, or that the
 // drive cannot hold, is deleted, so that no damaged or half-written file is left behind.
-SRes StreamFile(SevenZipArchive& archive, UInt32 index, LPCWSTR filePath) {
+SRes StreamFile(SevenZipArchive& archive, UInt32 index, LPCWSTR filePath, ScopedHandle& output) {
   const CSzArEx& db = archive.db;
   const UInt32 folder = db.FileToFolder[index];
   const UInt64 offset = db.UnpackPositions[index] - db.UnpackPositions[db.FolderToFile[folder]];
@@ -143,7 +166,7 @@ SRes StreamFile(SevenZipArchive& archive, UInt32 index, LPCWSTR filePath) {
     return res;
   }
 
-  ScopedHandle output = CreateOutputFile(filePath);
+  output = CreateOutputFile(filePath);
   if (!output.IsValid()) return kWriteFailure;
   UInt32 crc = CRC_INIT_VAL;
   const Byte* data = nullptr;
@@ -171,7 +194,7 @@ SRes StreamFile(SevenZipArchive& archive, UInt32 index, LPCWSTR filePath) {
 
 // Writes a file entry of a block decoded whole; the block is kept in the archive across
 // entries.
-SRes ExtractFile(SevenZipArchive& archive, UInt32 index, LPCWSTR filePath) {
+SRes ExtractFile(SevenZipArchive& archive, UInt32 index, LPCWSTR filePath, ScopedHandle& output) {
   size_t offset = 0;
   size_t size = 0;
   const SRes res = SzArEx_Extract(&archive.db, &archive.look.vt, index, &archive.blockIndex, &archive.outBuffer,
@@ -181,7 +204,7 @@ SRes ExtractFile(SevenZipArchive& archive, UInt32 index, LPCWSTR filePath) {
     return res;
   }
 
-  ScopedHandle output = CreateOutputFile(filePath);
+  output = CreateOutputFile(filePath);
   if (!output.IsValid()) return kWriteFailure;
   DWORD written = 0;
   const BOOL ok = size == 0 || WriteFile(output.Get(), archive.outBuffer + offset, static_cast<DWORD>(size),
@@ -189,56 +212,72 @@ SRes ExtractFile(SevenZipArchive& archive, UInt32 index, LPCWSTR filePath) {
   return ok && written == size ? SZ_OK : kWriteFailure;
 }
 
-// Writes one file entry, from the block stream when its block is one the stream decodes.
-SRes UnzipFile(SevenZipArchive& archive, UInt32 index, LPCWSTR destFolder, LPCWSTR name) {
-  WCHAR filePath[MAX_PATH] = {};
-  PathCombineW(filePath, destFolder, name);
-  WCHAR parentPath[MAX_PATH] = {};
-  wcsncpy(parentPath, filePath, MAX_PATH - 1);
-  PathRemoveFileSpecW(parentPath);
-  CreateMissingFolder(parentPath);
-  WriteLog(3, L"%s %s", filePath, parentPath);
+// Writes one file entry, from the block stream when its block is one the stream decodes. Its
+// attributes are set while the file is still held, so they reach the file written.
+SRes UnzipFile(SevenZipArchive& archive, UInt32 index, EntryFolders& folders, const std::wstring& filePath) {
+  const std::wstring parentPath = filePath.substr(0, filePath.find_last_of(L'\\'));
+  if (!folders.Hold(parentPath)) return kWriteFailure;
+  WriteLog(3, L"%s %s", filePath.c_str(), parentPath.c_str());
 
   const UInt32 folder = archive.db.FileToFolder[index];
   const bool streamed = folder != 0xFFFFFFFF && FolderStream::Decodes(archive.db, folder);
-  const SRes res = streamed ? StreamFile(archive, index, filePath) : ExtractFile(archive, index, filePath);
+  ScopedHandle output;
+  const SRes res = streamed ? StreamFile(archive, index, filePath.c_str(), output)
+                            : ExtractFile(archive, index, filePath.c_str(), output);
   if (res == SZ_OK && SzBitWithVals_Check(&archive.db.Attribs, index))
-    SetFileAttributesW(filePath, archive.db.Attribs.Vals[index]);
+    SetFileAttributesW(filePath.c_str(), archive.db.Attribs.Vals[index]);
   return res;
 }
 
-SRes UnzipEntry(SevenZipArchive& archive, UInt32 index, LPCWSTR destFolder) {
+SRes UnzipEntry(SevenZipArchive& archive, UInt32 index, LPCWSTR destFolder, EntryFolders& folders) {
   const std::wstring name = archive.EntryName(index);
-  if (!IsSafeEntryName(name.c_str())) {
+  std::wstring path;
+  if (!EntryOutputPath(destFolder, name.c_str(), &path)) {
     WriteLog(3, L"Entry refused, it would leave the destination: szEntryName = %s", name.c_str());
     return SZ_ERROR_ARCHIVE;
   }
-  if (!SzArEx_IsDir(&archive.db, index)) return UnzipFile(archive, index, destFolder, name.c_str());
+  if (!SzArEx_IsDir(&archive.db, index)) return UnzipFile(archive, index, folders, path);
+  return folders.Hold(path) ? SZ_OK : kWriteFailure;
+}
 
-  WCHAR folderPath[MAX_PATH] = {};
-  PathCombineW(folderPath, destFolder, name.c_str());
-  CreateMissingFolder(folderPath);
-  return SZ_OK;
+// The destination's full path without a trailing "\" (empty when it has none).
+std::wstring FullFolderPath(LPCWSTR folder) {
+  WCHAR full[MAX_PATH] = {};
+  const DWORD length = GetFullPathNameW(folder, MAX_PATH, full, nullptr);
+  if (length == 0 || length >= MAX_PATH) return std::wstring();
+  std::wstring path(full);
+  while (!path.empty() && path.back() == L'\\') path.pop_back();
+  return path;
 }
 }  // namespace
 
 bool Unzip7zip(LPCWSTR szZipFile, LPCWSTR szDestFolder, const UnzipProgress* progress) {
   if (szZipFile == nullptr || szDestFolder == nullptr) return false;
   if (!PathFileExistsW(szZipFile) || !PathFileExistsW(szDestFolder)) return false;
-
-  SevenZipArchive archive;
-  if (archive.OpenFile(szZipFile) != 0) {
+  const ScopedHandle file(CreateFileW(szZipFile, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.IsValid()) {
     WriteLog(3, L"InFile_OpenW fail szZipFile=%s", szZipFile);
     return false;
   }
+  return Unzip7zipFile(file.Get(), szDestFolder, progress);
+}
+
+bool Unzip7zipFile(HANDLE zipFile, LPCWSTR szDestFolder, const UnzipProgress* progress) {
+  if (szDestFolder == nullptr || !PathFileExistsW(szDestFolder)) return false;
+  const std::wstring destination = FullFolderPath(szDestFolder);
+  if (destination.empty()) return false;
+
+  SevenZipArchive archive(zipFile);
   if (archive.OpenDatabase() != SZ_OK) return false;
   archive.ReserveBlockMemory();
 
   g_nUnzipTotal = archive.db.NumFiles;
-  SRes res = SZ_OK;
+  EntryFolders folders(destination);
+  SRes res = folders.Hold(destination) ? SZ_OK : kWriteFailure;
   for (UInt32 i = 0; i < archive.db.NumFiles && res == SZ_OK; ++i) {
     if (progress != nullptr && progress->callback != nullptr) progress->callback(progress->userData, &i);
-    res = UnzipEntry(archive, i, szDestFolder);
+    res = UnzipEntry(archive, i, destination.c_str(), folders);
   }
   return res == SZ_OK;
 }

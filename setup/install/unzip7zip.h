@@ -13,11 +13,15 @@ struct UnzipProgress {
 
 // Unpacks every entry of szZipFile below szDestFolder, creating missing folders, in
 // archive order; one solid block is decoded at a time and kept until a file of another
-// block is needed. Entries whose names would leave the destination (absolute, with a drive
-// or stream ":", or climbing out through "..") are refused. The first failure ends the
-// extraction; nothing extracted before it is rolled back. True when every entry was
-// unpacked.
+// block is needed. Entries whose names would leave the destination or mean something else
+// to Windows (IsSafeEntryName, EntryOutputPath) are refused. Links are never followed: a
+// link where the destination, a folder or a file of the payload goes is removed as a link
+// (and logged), and the folders written into are held so that none is swapped for a link
+// meanwhile (EntryFolders). The first failure ends the extraction; nothing extracted
+// before it is rolled back. True when every entry was unpacked.
 bool Unzip7zip(LPCWSTR szZipFile, LPCWSTR szDestFolder, const UnzipProgress* progress);
+// The same, reading the archive through a handle the caller opened with read access.
+bool Unzip7zipFile(HANDLE zipFile, LPCWSTR szDestFolder, const UnzipProgress* progress);
 
 // The number of entries (folders included) of the archive Unzip7zip opened last.
 UINT GetUnzipEntryTotal();

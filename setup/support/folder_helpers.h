@@ -31,9 +31,10 @@ HANDLE CreateFileWithFolders(LPCWSTR name, DWORD access, DWORD shareMode, LPSECU
 // Deletes a file, once more after clearing its read-only attribute.
 bool DeleteFileForce(LPCWSTR path);
 // Deletes below and including path as mode says (DeleteFolderMode). Read-only files and
-// folders are deleted too; directory links are never followed (modes 0 and 2 remove the
-// link itself, mode 1 leaves it), also when path itself is one. False for null or a length outside 2..260, or when the
-// folder cannot be listed. Otherwise, modes 0 and 2: whether the folder itself went;
+// folders are deleted too; links are never followed (modes 0 and 2 remove a directory link
+// itself, mode 1 leaves it), also when path itself is one or a folder is swapped for one
+// during the deletion: each folder is held (HeldFolder) while it is listed and emptied.
+// False for null or a length outside 2..260, or when the folder cannot be listed. Otherwise, modes 0 and 2: whether the folder itself went;
 // mode 1: the outcome of the last deletion below it (true when there was none). Entries
 // that cannot be deleted are skipped; the walk goes on with the rest.
 bool DeleteFolder(LPCWSTR path, int mode);

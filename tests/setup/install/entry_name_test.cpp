@@ -1,21 +1,45 @@
-// Which stored entry names the extraction accepts: nothing may land outside the
-// destination folder.
+// Which stored entry names the extraction accepts, and the paths it writes them to: nothing
+// may land outside the destination folder or name what Windows reads as something else.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "entry_name_cases.h"
 #include "install/entry_name.h"
+#include "install_machine.h"
 
-TEST(EntryName, AcceptsNamesThatStayInsideTheDestination) {
-  for (const wchar_t* name : {L"Launch.exe", L"2.25.0.337\\Corvexa.exe", L"a\\b\\c.txt", L"a\\..\\b.txt",
-                              L".\\a.txt", L"a\\.\\b", L"...\\x", L"..x", L"a..b\\c", L"x..", L""}) {
-    EXPECT_TRUE(IsSafeEntryName(name)) << "refused: " << name;
+namespace {
+TEST(EntryName, TableOfNamesAndTheirPaths) {
+  InstallMachine machine;
+  for (const NameCase& entry : kNames) {
+    std::wstring path;
+    const bool accepted = EntryOutputPath(L"C:\\dest", entry.name, &path);
+    EXPECT_EQ(IsSafeEntryName(entry.name), entry.path != nullptr) << "name: " << entry.name;
+    if (entry.path == nullptr) {
+      EXPECT_FALSE(accepted) << "accepted: " << entry.name << " as " << path;
+    } else {
+      EXPECT_TRUE(accepted) << "refused: " << entry.name;
+      EXPECT_EQ(path, entry.path) << "name: " << entry.name;
+    }
   }
 }
 
-TEST(EntryName, RefusesAbsoluteDriveStreamAndClimbingNames) {
-  for (const wchar_t* name : {L"\\Windows\\evil.dll", L"/etc/evil", L"\\\\server\\share\\x", L"C:\\evil.exe",
-                              L"C:evil.exe", L"Launch.exe:stream", L"a\\b.txt:Zone.Identifier", L"..\\evil.txt",
-                              L"..", L"a\\..\\..\\evil.txt", L"a/../../evil.txt", L".. \\evil.txt",
-                              L"2.25.0.337\\..\\..\\..\\Windows\\x.dll"}) {
-    EXPECT_FALSE(IsSafeEntryName(name)) << "accepted: " << name;
-  }
+TEST(EntryName, PathIsBelowTheDestinationsFullPath) {
+  InstallMachine machine;
+  std::wstring path;
+  ASSERT_TRUE(EntryOutputPath(L"C:/Program Files (x86)\\Corvexa\\", L"2.25.0.337\\x.dll", &path));
+  EXPECT_EQ(path, L"C:\\Program Files (x86)\\Corvexa\\2.25.0.337\\x.dll");
+  ASSERT_TRUE(EntryOutputPath(L"C:\\a\\..\\dest", L"x.dll", &path));
+  EXPECT_EQ(path, L"C:\\dest\\x.dll");
 }
+
+TEST(EntryName, PathOfMaxPathUnitsIsRefused) {
+  InstallMachine machine;
+  const std::wstring dest = L"C:\\dest";
+  std::wstring path;
+  const std::wstring fits(MAX_PATH - 1 - dest.size() - 1, L'x');
+  EXPECT_TRUE(EntryOutputPath(dest.c_str(), fits.c_str(), &path));
+  EXPECT_EQ(path.size(), size_t(MAX_PATH - 1));
+  EXPECT_FALSE(EntryOutputPath(dest.c_str(), (fits + L"x").c_str(), &path));
+}
+}  // namespace

@@ -1,7 +1,6 @@
 // The LZMA SDK's 7z decoder as product code sees it: the SDK's own headers (the archive
-// reader, and the LZMA2 decoder and branch filters for decoding a block piece by piece),
-// plus, on hosts other than Windows, the wide-path InFile_OpenW that the SDK declares only
-// for Windows.
+// reader, the LZMA2 decoder and branch filters for decoding a block piece by piece, and the
+// SDK's file streams, which the fuzzer's archive listing opens by host path).
 //
 // Include it after "win32/api.h". On non-Windows hosts the SDK's 7zTypes.h defines its own
 // stand-ins for a few Windows macros (error codes as errno values, FILE_ATTRIBUTE_*, TEXT,
@@ -82,12 +81,6 @@
 #include "7zFile.h"
 #include "Bra.h"
 #include "Lzma2Dec.h"
-
-EXTERN_C_BEGIN
-// Opens an archive named by a Windows path of the emulated machine for reading.
-// 0 on success, else the host's error number.
-WRes InFile_OpenW(CSzFile* p, const wchar_t* name);
-EXTERN_C_END
 
 #undef ERROR_INVALID_PARAMETER
 #undef ERROR_INVALID_FUNCTION

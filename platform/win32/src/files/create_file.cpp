@@ -1,4 +1,6 @@
 // CreateFileW: the five dispositions, access and share modes, read-only and hidden rules.
+// With FILE_FLAG_OPEN_REPARSE_POINT a final symbolic link is opened itself, never followed:
+// the handle serves share modes and deletion, not data, so data access to a link fails.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,14 +55,32 @@ HANDLE Fail(DWORD code) {
   return INVALID_HANDLE_VALUE;
 }
 
+bool OpensLinkItself(const Request& request) { return (request.flags & FILE_FLAG_OPEN_REPARSE_POINT) != 0; }
+
+// The link itself: no data access, and nothing that would write or truncate it.
+DWORD CheckLink(const Request& request, unsigned access) {
+  if (request.disposition == CREATE_NEW) return ERROR_FILE_EXISTS;
+  bool truncates = request.disposition == CREATE_ALWAYS || request.disposition == TRUNCATE_EXISTING;
+  if (truncates || (access & kShareWrite)) return ERROR_ACCESS_DENIED;
+  return ERROR_SUCCESS;
+}
+
+int OpenHost(const ResolvedPath& path, const struct stat& st, const Request& request, unsigned access) {
+  int noFollow = OpensLinkItself(request) ? O_NOFOLLOW : 0;
+  if (S_ISLNK(st.st_mode)) return open(path.host.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (S_ISDIR(st.st_mode)) return open(path.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | noFollow);
+  return open(path.host.c_str(), OpenFlags(access) | noFollow);
+}
+
 HANDLE OpenExisting(const ResolvedPath& path, const struct stat& st, const Request& request, unsigned access) {
-  if (DWORD refused = CheckExisting(path, st, request, access)) return Fail(refused);
+  DWORD refused = S_ISLNK(st.st_mode) ? CheckLink(request, access) : CheckExisting(path, st, request, access);
+  if (refused) return Fail(refused);
   ShareLock lock;
   FileIdentity identity{st.st_dev, st.st_ino};
   if (DWORD conflict = CheckShareModes(identity, access, request.share)) return Fail(conflict);
-  bool folder = S_ISDIR(st.st_mode);
-  int fd = open(path.host.c_str(), folder ? (O_RDONLY | O_DIRECTORY | O_CLOEXEC) : OpenFlags(access));
-  if (fd < 0) return Fail(SetLastErrorFromErrno(errno));
+  int fd = OpenHost(path, st, request, access);
+  // ELOOP: a link took the place of what was checked; it is not followed.
+  if (fd < 0) return Fail(errno == ELOOP ? ERROR_ACCESS_DENIED : SetLastErrorFromErrno(errno));
   bool truncates = request.disposition == CREATE_ALWAYS || request.disposition == TRUNCATE_EXISTING;
   if (truncates && ftruncate(fd, 0) != 0) {
     int err = errno;
@@ -112,7 +132,8 @@ HANDLE WINAPI CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwSha
   Request request{dwDesiredAccess, dwShareMode, dwCreationDisposition, dwFlagsAndAttributes};
   for (int attempt = 0; attempt < 2; ++attempt) {
     struct stat st {};
-    if (stat(path->host.c_str(), &st) == 0) return OpenExisting(*path, st, request, access);
+    int found = OpensLinkItself(request) ? lstat(path->host.c_str(), &st) : stat(path->host.c_str(), &st);
+    if (found == 0) return OpenExisting(*path, st, request, access);
     if (errno != ENOENT) return Fail(errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : Win32ErrorFromErrno(errno));
     HANDLE handle = CreateNew(*path, request, access);
     if (handle != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return handle;

@@ -1,5 +1,6 @@
 // CreateDirectoryW and RemoveDirectoryW. A folder link (a reparse point on Windows) is
-// removed as a link, leaving its target alone.
+// removed as a link, leaving its target alone. A folder that some handle holds without
+// delete sharing cannot be removed.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include "files/attributes.h"
 #include "files/host_errors.h"
 #include "files/resolve.h"
+#include "files/share_registry.h"
 #include "win32/errors.h"
 #include "win32/files.h"
 
@@ -41,6 +43,12 @@ BOOL WINAPI RemoveDirectoryW(LPCWSTR lpPathName) {
   }
   if (!facts->isFolder) {
     SetLastError(ERROR_DIRECTORY);
+    return FALSE;
+  }
+  winlayer::ShareLock lock;
+  struct stat st {};
+  if (lstat(path->host.c_str(), &st) == 0 && winlayer::DeleteBlocked(winlayer::FileIdentity{st.st_dev, st.st_ino})) {
+    SetLastError(ERROR_SHARING_VIOLATION);
     return FALSE;
   }
   if (facts->isLink) {

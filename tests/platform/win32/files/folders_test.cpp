@@ -96,6 +96,56 @@ TEST(Folders, FolderLinksAreReparsePointsAndRemoveAsLinks) {
   EXPECT_NE(GetFileAttributesW(L"C:\\target\\keep.txt"), INVALID_FILE_ATTRIBUTES);
 }
 
+// FILE_FLAG_OPEN_REPARSE_POINT opens a final link itself: the handle holds the link, never
+// its target, and nothing is written through it.
+TEST(Folders, OpenReparsePointOpensTheLinkItself) {
+  TempMachine machine;
+  CreateDirectoryW(L"C:\\target", nullptr);
+  Touch(L"C:\\target\\file.txt");
+  std::filesystem::create_directory_symlink(machine.drive_c() / "target", machine.drive_c() / "folder-link");
+  std::filesystem::create_symlink(machine.drive_c() / "target" / "file.txt", machine.drive_c() / "file-link");
+  const DWORD itself = FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT;
+
+  HANDLE link = CreateFileW(L"C:\\folder-link", FILE_LIST_DIRECTORY, FILE_SHARE_READ, nullptr, OPEN_EXISTING, itself,
+                            nullptr);
+  ASSERT_NE(link, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(RemoveDirectoryW(L"C:\\folder-link"));  // the link is held
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  EXPECT_TRUE(MoveFileW(L"C:\\target", L"C:\\moved"));  // its target is not
+  CloseHandle(link);
+  ASSERT_TRUE(MoveFileW(L"C:\\moved", L"C:\\target"));
+
+  const struct {
+    DWORD access, disposition, error;
+  } refused[] = {
+      {GENERIC_WRITE, OPEN_EXISTING, ERROR_ACCESS_DENIED},
+      {GENERIC_WRITE, CREATE_ALWAYS, ERROR_ACCESS_DENIED},
+      {GENERIC_WRITE, CREATE_NEW, ERROR_FILE_EXISTS},
+  };
+  for (const auto& c : refused) {
+    EXPECT_EQ(CreateFileW(L"C:\\file-link", c.access, 0, nullptr, c.disposition, itself, nullptr), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), c.error);
+  }
+  HANDLE followed = CreateFileW(L"C:\\file-link", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  EXPECT_NE(followed, INVALID_HANDLE_VALUE);  // without the flag the link is followed, as on Windows
+  CloseHandle(followed);
+}
+
+// A folder held by a handle without delete sharing can be neither removed nor renamed.
+TEST(Folders, AHeldFolderCannotBeRemovedOrRenamed) {
+  TempMachine machine;
+  CreateDirectoryW(L"C:\\held", nullptr);
+  HANDLE held = CreateFileW(L"C:\\held", FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(RemoveDirectoryW(L"C:\\held"));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  EXPECT_FALSE(MoveFileW(L"C:\\held", L"C:\\other"));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  CloseHandle(held);
+  EXPECT_TRUE(RemoveDirectoryW(L"C:\\held"));
+}
+
 TEST(Folders, MoveAndCopyFollowWindowsRules) {
   TempMachine machine;
   Touch(L"C:\\a.txt");

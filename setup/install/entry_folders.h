@@ -1,0 +1,31 @@
+// The folders an extraction writes into, held from the destination down to the folder of
+// the entry being written (HeldFolder): none of them can be swapped for a link while
+// entries are written below it. Entries come grouped by folder, so consecutive entries
+// keep what is already held.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/held_folder.h"
+
+class EntryFolders {
+ public:
+  // destination: a full path without a trailing "\".
+  explicit EntryFolders(std::wstring destination);
+
+  // Holds every folder from the destination down to `folder` (the destination or a full
+  // path below it), creating missing ones. A link in their place is removed as a link and
+  // a folder created instead. False, logged, when one of them cannot be made a held folder.
+  bool Hold(const std::wstring& folder);
+
+ private:
+  struct Held {
+    std::wstring path;
+    std::unique_ptr<HeldFolder> folder;
+  };
+
+  std::wstring m_destination;
+  std::vector<Held> m_held;  // from the destination down
+};

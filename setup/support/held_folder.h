@@ -1,0 +1,30 @@
+// Folders held open so that nobody can swap them for a link while the setup works inside
+// them. The install folder lets ordinary users replace anything in it; a folder the setup
+// opens without following a link and keeps open without delete sharing can no longer be
+// renamed, deleted or replaced, so a path through it reaches what was checked.
+#pragma once
+
+#include "support/scoped_handle.h"
+#include "win32/api.h"
+
+class HeldFolder {
+ public:
+  enum State {
+    Missing,   // nothing of that name
+    Folder,    // a real folder, now held
+    Link,      // a junction or symbolic link (to a folder or a file): not held
+    NotFolder, // a file, or something that could not be opened: not held
+  };
+
+  // Opens path itself (a final link is not followed) and holds it while it is a folder.
+  explicit HeldFolder(LPCWSTR path);
+
+  State GetState() const { return m_state; }
+
+ private:
+  ScopedHandle m_handle;
+  State m_state = NotFolder;
+};
+
+// Removes the link at path as a link, leaving what it points to alone.
+bool RemoveLink(LPCWSTR path);
