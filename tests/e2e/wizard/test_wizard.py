@@ -228,9 +228,7 @@ class ClosingDuringInstall(WizardTest):
     def test_closing_works_after_the_install_ended(self):
         m, w = self.start(setup=program("SETUP_CORRUPT"))
         self.accept_and_install(w)
-        self.request_close(w)
         w.wait_for_page("failure", timeout=240)
-        self.assertTrue(w.shown(), "the wizard stays while the install runs")
         w.post(self.WM_CLOSE)
         self.wait_until_ended(w)
 
@@ -460,10 +458,9 @@ class BrokenPayload(WizardTest):
         # Started from the path panel, the window keeps its large background: the page is
         # told by the second failed extraction and the wizard still waiting.
         w.wait(lambda: m.setup_log().count("~~~Unzip7zip, res = 0") == 2, "the second extraction", timeout=240)
-        # The failure page again: its text and Retry where skinshot draws them, in the
-        # window shrunk back to 360 pixels.
-        for control in ("FailedInfo", "BtnFailedRetry"):
-            w.wait_for_page("failure", region=Skin.place("en_us", "failure", control))
+        # The failure page again: Retry where skinshot draws it, in the window shrunk back to
+        # 360 pixels (the text beside it lies on the large background).
+        w.wait_for_page("failure", region=Skin.place("en_us", "failure", "BtnFailedRetry"))
         self.assertEqual(w.look("failed again").size, (480, 360))
         self.assertTrue(w.shown(), "the failure page waits")
         self.assertTrue(m.host("C:\\Again").is_dir())

@@ -23,7 +23,8 @@ class Dialogs : public ::testing::Test {
     return lines;
   }
 
-  static std::string Pid(pid_t pid) { return ",\"pid\":" + std::to_string(pid) + "}"; }
+  // The end of a record of a dialog without an owner window, shown by process pid.
+  static std::string Pid(pid_t pid) { return ",\"owner\":\"\",\"pid\":" + std::to_string(pid) + "}"; }
 
   TempMachine machine_;
 };
