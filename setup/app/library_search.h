@@ -9,7 +9,10 @@ enum class LibrarySearch {
   Unrestricted,      // both calls failed
 };
 
-// Restricts the library search of this process. Called first, before anything loads a library.
+// Restricts the library search of this process, then loads the libraries that the window
+// code pulls in by name (the theme library) from the system folder by full path, so that a
+// later load by name finds them loaded whatever the loader's search does for dependencies.
+// Called first, before anything loads a library.
 LibrarySearch RestrictLibrarySearch();
 
 // The log line that describes the outcome.

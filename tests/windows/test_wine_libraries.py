@@ -26,7 +26,7 @@ from wine import WINE, WinePrefix  # noqa: E402
 from wizard import TITLE, Skin, Wizard  # noqa: E402
 
 WINDOWS = pathlib.Path(os.environ.get("WINDOWS_BUILD", "build-win/x86_64")) / "bin"
-PLANTED = ("uxtheme", "version", "dbghelp", "msimg32", "dwmapi", "winmm", "userenv", "propsys", "oleacc",
+PLANTED = ("uxtheme", "dbghelp", "msimg32", "dwmapi", "winmm", "userenv", "propsys", "oleacc",
            "shfolder", "wtsapi32", "cryptbase", "textinputframework", "windowscodecs", "profapi")
 # Wine's user32 calls into these while the wizard runs: a planted copy would end the program.
 WINE_USER32_IMPORTS = ("version", "imm32")

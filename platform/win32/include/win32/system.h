@@ -122,6 +122,9 @@ BOOL WINAPI SetDefaultDllDirectories(DWORD DirectoryFlags);
 // A folder searched in place of the current folder; L"" removes the current folder, null
 // restores the standard order.
 BOOL WINAPI SetDllDirectoryW(LPCWSTR lpPathName);
+// "C:\Windows\System32". Returns the length; the size needed (with the terminator) when
+// the buffer is too small.
+UINT WINAPI GetSystemDirectoryW(LPWSTR lpBuffer, UINT uSize);
 BOOL WINAPI FreeLibrary(HMODULE hLibModule);
 // The module's Windows path (through the drive table). Truncation: nSize with the text cut
 // and zero-terminated, ERROR_INSUFFICIENT_BUFFER.

@@ -86,3 +86,10 @@ BOOL WINAPI SetDllDirectoryW(LPCWSTR lpPathName) {
     g_dllDirectory.reset();
   return TRUE;
 }
+
+UINT WINAPI GetSystemDirectoryW(LPWSTR lpBuffer, UINT uSize) {
+  const UINT length = static_cast<UINT>(sizeof(kSystemFolder) / sizeof(wchar_t) - 1);
+  if (!lpBuffer || uSize <= length) return length + 1;
+  for (UINT i = 0; i <= length; ++i) lpBuffer[i] = kSystemFolder[i];
+  return length;
+}
