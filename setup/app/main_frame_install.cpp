@@ -5,6 +5,7 @@
 
 #include "app/install_folder.h"
 #include "app/lang_message.h"
+#include "app/launch_as_user.h"
 #include "app/main_frame.h"
 #include "install/product.h"
 #include "support/log.h"
@@ -104,5 +105,6 @@ void CMainFrame::FinishWizard() {
 
 void CMainFrame::LaunchInstalledClient() {
   const std::wstring launcher = m_installMgr.GetInstallPath() + kLaunchExe;
-  if (PathFileExistsW(launcher.c_str())) ShellExecuteW(nullptr, L"open", launcher.c_str(), nullptr, nullptr, SW_SHOW);
+  if (!PathFileExistsW(launcher.c_str())) return;
+  WriteLog(3, L"%s %s", launcher.c_str(), LaunchRouteText(StartAsSignedInUser(launcher)));
 }

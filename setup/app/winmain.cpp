@@ -1,11 +1,12 @@
-// The setup program's entry point. One straight pass: command line, skin archive and
-// language table, single instance, log, rights; then one road: refuse, silent install, or
-// the wizard. Every road returns 0; a silent install reports its outcome to the update
+// The setup program's entry point. One straight pass: the library search restricted first,
+// then command line, skin archive and language table, single instance, log, rights; then
+// one road: refuse, silent install, or the wizard. Every road returns 0; a silent install reports its outcome to the update
 // program instead.
 #include <new>
 #include <string>
 
 #include "app/lang_message.h"
+#include "app/library_search.h"
 #include "app/main_frame.h"
 #include "app/single_instance.h"
 #include "install/install_mgr.h"
@@ -63,6 +64,7 @@ void RunWizard() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR lpCmdLine, int) {
+  const LibrarySearch librarySearch = RestrictLibrarySearch();
   const std::wstring commandLine = lpCmdLine != nullptr ? lpCmdLine : L"";
   SetSilentFlag(commandLine.find(L"/Silentinstall") != std::wstring::npos);
 
@@ -75,6 +77,7 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR lpCmdLine, int) {
 
   OpenSetupLog();
   WriteLog(3, L"*************************Begin Setup**************");
+  WriteLog(3, L"%s", LibrarySearchText(librarySearch));
   const bool isAdmin = IsUserAnAdmin() != FALSE;
   const bool uacEnabled = IsUacEnabled();
   WriteLog(3, L"IsUserAnAdmin =%d， IsSystemUACEnable=%d", isAdmin ? 1 : 0, uacEnabled ? 1 : 0);

@@ -14,6 +14,13 @@ TYPE_NUMBERS = {"RCDATA": 10, "MANIFEST": 24, "HTML": 23, "VERSION": 16, "BITMAP
 TOOL_CHAIN_DLLS = ("libstdc++", "libgcc", "libwinpthread", "zlib1", "libpugixml")
 NEEDED_DLLS = {"kernel32.dll", "user32.dll", "advapi32.dll", "shell32.dll", "ole32.dll",
                "oleaut32.dll", "shlwapi.dll"}
+# Libraries Windows maps from its system folder whatever lies beside the program (the known
+# DLLs of Windows 7 to 11, and ntdll): the only ones the setup may import, since its imports
+# are loaded before any of its code can restrict the library search.
+KNOWN_DLLS = {"advapi32.dll", "clbcatq.dll", "combase.dll", "comdlg32.dll", "coml2.dll", "gdi32.dll", "gdiplus.dll",
+              "imagehlp.dll", "imm32.dll", "kernel32.dll", "msctf.dll", "msvcrt.dll", "normaliz.dll", "nsi.dll",
+              "ntdll.dll", "ole32.dll", "oleaut32.dll", "psapi.dll", "rpcrt4.dll", "sechost.dll", "setupapi.dll",
+              "shcore.dll", "shell32.dll", "shlwapi.dll", "user32.dll", "wldap32.dll", "ws2_32.dll"}
 
 
 def listed_resources(list_file):
@@ -67,6 +74,8 @@ def check(arch, build_dir):
     exe = PeFile(os.path.join(build_dir, "bin", "OXSetup.exe"))
     problems = form_problems(arch, exe, "OXSetup.exe")
     dlls = set(exe.imported_dlls())
+    if dlls - KNOWN_DLLS:
+        problems.append(f"imports {sorted(dlls - KNOWN_DLLS)}, which Windows looks for beside the program first")
     if not NEEDED_DLLS <= dlls:
         problems.append(f"does not import {sorted(NEEDED_DLLS - dlls)}")
 

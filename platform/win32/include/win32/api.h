@@ -22,5 +22,6 @@
 #include "win32/com.h"
 #include "win32/shelllink.h"
 #include "win32/firewall.h"
+#include "win32/shellwindows.h"
 #include "win32/security.h"
 #include "win32/memory.h"

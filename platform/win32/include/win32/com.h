@@ -4,8 +4,9 @@
 // Call order: CoInitializeEx on a thread (S_OK the first time, S_FALSE when already
 // initialised in the same model, RPC_E_CHANGED_MODE in the other model, which does not
 // count), CoCreateInstance (CO_E_NOTINITIALIZED without COM on the thread,
-// REGDB_E_CLASSNOTREG for a class the layer does not serve or a context without
-// CLSCTX_INPROC_SERVER, CLASS_E_NOAGGREGATION with an outer object, E_NOINTERFACE),
+// REGDB_E_CLASSNOTREG for a class the layer does not serve or a context it is not served in
+// (CLSCTX_INPROC_SERVER; CLSCTX_LOCAL_SERVER for the desktop shell's ShellWindows),
+// CLASS_E_NOAGGREGATION with an outer object, E_NOINTERFACE),
 // then one CoUninitialize for every successful CoInitializeEx.
 #pragma once
 

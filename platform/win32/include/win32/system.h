@@ -109,7 +109,22 @@ HMODULE WINAPI GetModuleHandleW(LPCWSTR lpModuleName);
 HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName);
 BOOL WINAPI GetModuleHandleExW(DWORD dwFlags, LPCWSTR lpModuleName, HMODULE* phModule);
 FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName);
+// A name without a folder is looked for in the folders of the library search order (the
+// program's folder, the system folder, the Windows folder, the current folder), which
+// SetDllDirectoryW and SetDefaultDllDirectories (also found with GetProcAddress) change as
+// on Windows.
 HMODULE WINAPI LoadLibraryW(LPCWSTR lpLibFileName);
+#define LOAD_LIBRARY_SEARCH_APPLICATION_DIR 0x00000200
+#define LOAD_LIBRARY_SEARCH_USER_DIRS 0x00000400
+#define LOAD_LIBRARY_SEARCH_SYSTEM32 0x00000800
+#define LOAD_LIBRARY_SEARCH_DEFAULT_DIRS 0x00001000
+BOOL WINAPI SetDefaultDllDirectories(DWORD DirectoryFlags);
+// A folder searched in place of the current folder; L"" removes the current folder, null
+// restores the standard order.
+BOOL WINAPI SetDllDirectoryW(LPCWSTR lpPathName);
+// "C:\Windows\System32". Returns the length; the size needed (with the terminator) when
+// the buffer is too small.
+UINT WINAPI GetSystemDirectoryW(LPWSTR lpBuffer, UINT uSize);
 BOOL WINAPI FreeLibrary(HMODULE hLibModule);
 // The module's Windows path (through the drive table). Truncation: nSize with the text cut
 // and zero-terminated, ERROR_INSUFFICIENT_BUFFER.

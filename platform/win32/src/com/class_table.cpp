@@ -1,6 +1,7 @@
 #include "com/class_table.h"
 
 #include "firewall/firewall_objects.h"
+#include "shell/desktop_shell.h"
 #include "shelllink/shell_link.h"
 #include "win32/firewall.h"
 #include "win32/shelllink.h"
@@ -11,20 +12,22 @@ namespace {
 struct ClassEntry {
   const CLSID* clsid;
   CreateObject create;
+  DWORD context;
 };
 
 constexpr ClassEntry kClasses[] = {
-    {&CLSID_ShellLink, CreateShellLink},
-    {&CLSID_NetFwMgr, CreateFirewallManager},
-    {&CLSID_NetFwAuthorizedApplication, CreateAuthorizedApplication},
+    {&CLSID_ShellLink, CreateShellLink, CLSCTX_INPROC_SERVER},
+    {&CLSID_NetFwMgr, CreateFirewallManager, CLSCTX_INPROC_SERVER},
+    {&CLSID_NetFwAuthorizedApplication, CreateAuthorizedApplication, CLSCTX_INPROC_SERVER},
+    {&CLSID_ShellWindows, CreateShellWindows, CLSCTX_LOCAL_SERVER},
 };
 
 }  // namespace
 
-CreateObject FindInprocClass(REFCLSID clsid) {
+ServedClass FindClass(REFCLSID clsid) {
   for (const auto& entry : kClasses)
-    if (*entry.clsid == clsid) return entry.create;
-  return nullptr;
+    if (*entry.clsid == clsid) return ServedClass{entry.create, entry.context};
+  return ServedClass{};
 }
 
 }  // namespace winlayer

@@ -8,7 +8,12 @@ namespace winlayer {
 // Creates a new object of the class and returns it as the interface asked for.
 using CreateObject = HRESULT (*)(REFIID riid, void** ppv);
 
-// The creation function of a class, or nullptr for a class the layer does not serve.
-CreateObject FindInprocClass(REFCLSID clsid);
+struct ServedClass {
+  CreateObject create = nullptr;
+  DWORD context = 0;  // CLSCTX_INPROC_SERVER, or CLSCTX_LOCAL_SERVER for the shell's objects
+};
+
+// The class as the layer serves it; create is null for a class the layer does not serve.
+ServedClass FindClass(REFCLSID clsid);
 
 }  // namespace winlayer

@@ -1,4 +1,5 @@
-// CoCreateInstance for the layer's in-process classes.
+// CoCreateInstance for the layer's classes: in-process ones, and the desktop shell's
+// ShellWindows, served as the shell's local server.
 #include "com/apartment.h"
 #include "com/class_table.h"
 #include "win32/com.h"
@@ -7,9 +8,9 @@ HRESULT WINAPI CoCreateInstance(REFCLSID rclsid, LPUNKNOWN pUnkOuter, DWORD dwCl
   if (!ppv) return E_POINTER;
   *ppv = nullptr;
   if (!winlayer::ComUsableOnThread()) return CO_E_NOTINITIALIZED;
-  winlayer::CreateObject create = winlayer::FindInprocClass(rclsid);
-  // Every class here is an in-process server; asked for another context only, it is not registered.
-  if (!create || (dwClsContext & CLSCTX_INPROC_SERVER) == 0) return REGDB_E_CLASSNOTREG;
+  const winlayer::ServedClass served = winlayer::FindClass(rclsid);
+  // A class asked for in a context it is not served in is not registered there.
+  if (!served.create || (dwClsContext & served.context) == 0) return REGDB_E_CLASSNOTREG;
   if (pUnkOuter) return CLASS_E_NOAGGREGATION;
-  return create(riid, ppv);
+  return served.create(riid, ppv);
 }

@@ -29,6 +29,7 @@ struct Machine {
   UINT ansiCodePage = 1252;
   std::wstring userName;
   bool isAdmin = true;
+  bool desktopShell = true;  // [Shell] Desktop: a desktop shell runs for the signed-in user
   std::vector<Drive> drives;  // in table order
   // Clock: local time at process start (if fixed), minutes local time is ahead of UTC,
   // and the offset added to the tick count.

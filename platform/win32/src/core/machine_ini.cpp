@@ -106,6 +106,8 @@ void Apply(Machine& m, const std::string& section, const std::string& key, const
     else if (key == "AnsiCodePage") m.ansiCodePage = static_cast<UINT>(std::stoul(value));
     else if (key == "UserName") m.userName = FromUtf8(value);
     else if (key == "IsAdmin") m.isAdmin = value != "0";
+  } else if (section == "Shell") {
+    if (key == "Desktop") m.desktopShell = value != "0";
   } else if (section == "Drives") {
     ApplyDrive(m, key, value);
   } else if (section == "Clock") {

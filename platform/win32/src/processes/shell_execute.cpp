@@ -5,6 +5,7 @@
 #include "core/unicode.h"
 #include "processes/process_object.h"
 #include "processes/program_search.h"
+#include "processes/shell_execute.h"
 #include "processes/start_program.h"
 #include "win32/errors.h"
 #include "win32/processes.h"
@@ -14,12 +15,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr INT_PTR kStarted = 42;  // any value above 32 means success
-
-struct Outcome {
-  INT_PTR code = kStarted;
-  DWORD error = ERROR_SUCCESS;
-  std::shared_ptr<ChildRecord> child;
-};
 
 Outcome Failed(INT_PTR code, DWORD error) { return Outcome{code, error, nullptr}; }
 
@@ -34,7 +29,9 @@ bool IsProgram(const std::wstring& path) {
   return EqualNoCase(extension, L".exe") || EqualNoCase(extension, L".com");
 }
 
-Outcome Execute(LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR folder) {
+}  // namespace
+
+Outcome ShellOpen(LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR folder, const void* environment) {
   if (verb && *verb && !EqualNoCase(verb, L"open") && !EqualNoCase(verb, L"runas"))
     return Failed(SE_ERR_NOASSOC, ERROR_NO_ASSOCIATION);
   if (!file || !*file) return Failed(SE_ERR_FNF, ERROR_FILE_NOT_FOUND);
@@ -58,7 +55,7 @@ Outcome Execute(LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR folder) 
   std::wstring line = L"\"" + path + L"\"";
   if (parameters && *parameters) line += L" " + std::wstring(parameters);
   DWORD error = ERROR_SUCCESS;
-  auto started = StartProgram(path.c_str(), line.c_str(), folder && *folder ? folder : nullptr, nullptr, 0, &error);
+  auto started = StartProgram(path.c_str(), line.c_str(), folder && *folder ? folder : nullptr, environment, 0, &error);
   if (!started) {
     switch (error) {
       case ERROR_FILE_NOT_FOUND: return Failed(SE_ERR_FNF, error);
@@ -71,14 +68,13 @@ Outcome Execute(LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR folder) 
   return Outcome{kStarted, ERROR_SUCCESS, started->child};
 }
 
-}  // namespace
 }  // namespace winlayer
 
 using namespace winlayer;
 
 HINSTANCE WINAPI ShellExecuteW(HWND, LPCWSTR lpOperation, LPCWSTR lpFile, LPCWSTR lpParameters, LPCWSTR lpDirectory,
                                INT) {
-  Outcome outcome = Execute(lpOperation, lpFile, lpParameters, lpDirectory);
+  Outcome outcome = ShellOpen(lpOperation, lpFile, lpParameters, lpDirectory, nullptr);
   if (outcome.error != ERROR_SUCCESS) SetLastError(outcome.error);
   return reinterpret_cast<HINSTANCE>(outcome.code);
 }
@@ -88,7 +84,8 @@ BOOL WINAPI ShellExecuteExW(SHELLEXECUTEINFOW* pExecInfo) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  Outcome outcome = Execute(pExecInfo->lpVerb, pExecInfo->lpFile, pExecInfo->lpParameters, pExecInfo->lpDirectory);
+  Outcome outcome =
+      ShellOpen(pExecInfo->lpVerb, pExecInfo->lpFile, pExecInfo->lpParameters, pExecInfo->lpDirectory, nullptr);
   pExecInfo->hInstApp = reinterpret_cast<HINSTANCE>(outcome.code);
   pExecInfo->hProcess = nullptr;
   if (outcome.error != ERROR_SUCCESS) {

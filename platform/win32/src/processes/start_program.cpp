@@ -10,6 +10,7 @@
 #include "processes/host_spawn.h"
 #include "processes/program_search.h"
 #include "processes/runnable_image.h"
+#include "processes/user_token.h"
 #include "win32/errors.h"
 #include "win32/processes.h"
 #include "win32/threads.h"
@@ -31,6 +32,9 @@ void KeepMachineAndSession(std::vector<std::string>& environment) {
   const char* session = std::getenv("WINLAYER_SESSION_ID");
   if (session && !HasVariable(environment, "WINLAYER_SESSION_ID"))
     environment.push_back(std::string("WINLAYER_SESSION_ID=") + session);
+  // Nor are its rights: a limited process starts only limited ones.
+  if (HasLimitedToken() && !HasVariable(environment, kLimitedTokenVariable))
+    environment.push_back(std::string(kLimitedTokenVariable) + "=1");
 }
 
 std::vector<std::string> ReadEnvironmentBlock(const void* block, bool wide) {

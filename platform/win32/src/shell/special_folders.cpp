@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/machine.h"
+#include "processes/user_token.h"
 #include "shell/known_folders.h"
 #include "text/buffers.h"
 #include "win32/errors.h"
@@ -57,4 +58,4 @@ int WINAPI SHCreateDirectoryExW(HWND, LPCWSTR pszPath, const SECURITY_ATTRIBUTES
   return static_cast<int>(error);
 }
 
-BOOL WINAPI IsUserAnAdmin() { return winlayer::CurrentMachine().isAdmin; }
+BOOL WINAPI IsUserAnAdmin() { return winlayer::CurrentMachine().isAdmin && !winlayer::HasLimitedToken(); }

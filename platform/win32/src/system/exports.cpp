@@ -46,6 +46,7 @@ const Export kExports[] = {
     {L"kernel32.dll", "SetLastError", 0, Fn(&SetLastError)},
     {L"kernel32.dll", "VerifyVersionInfoW", 0, Fn(&VerifyVersionInfoW)},
     {L"kernel32.dll", "VerSetConditionMask", 0, Fn(&VerSetConditionMask)},
+    {L"kernel32.dll", "SetDefaultDllDirectories", 0, Fn(&SetDefaultDllDirectories)},
     {L"shell32.dll", "IsUserAnAdmin", 680, Fn(&IsUserAnAdmin)},
     {L"shell32.dll", "SHGetSpecialFolderPathW", 175, Fn(&SHGetSpecialFolderPathW)},
     {L"shell32.dll", "SHGetFolderPathW", 0, Fn(&SHGetFolderPathW)},

@@ -14,6 +14,7 @@
 #include "core/unicode.h"
 #include "resources/resource_modules.h"
 #include "system/exports.h"
+#include "system/library_search.h"
 #include "text/buffers.h"
 #include "text/codepage.h"
 #include "win32/errors.h"
@@ -134,8 +135,20 @@ HMODULE WINAPI LoadLibraryW(LPCWSTR lpLibFileName) {
     return nullptr;
   }
   if (HMODULE system = winlayer::SystemModule(lpLibFileName)) return system;
-  auto host = winlayer::HostPath(lpLibFileName);
-  void* handle = host ? dlopen(host->c_str(), RTLD_NOW) : nullptr;
+  const std::wstring name = lpLibFileName;
+  void* handle = nullptr;
+  if (name.find_first_of(L"\\/:") == std::wstring::npos) {
+    for (const auto& candidate : winlayer::LibrarySearchPaths(name)) {
+      auto host = winlayer::HostPath(candidate);
+      std::error_code ec;
+      if (host && fs::is_regular_file(*host, ec)) {
+        handle = dlopen(host->c_str(), RTLD_NOW);
+        break;
+      }
+    }
+  } else if (auto host = winlayer::HostPath(name)) {
+    handle = dlopen(host->c_str(), RTLD_NOW);
+  }
   if (!handle) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;

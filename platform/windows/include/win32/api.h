@@ -6,6 +6,8 @@
 #include <windowsx.h>
 #include <shellapi.h>
 #include <shlobj.h>
+#include <exdisp.h>
+#include <shldisp.h>
 #include <shlwapi.h>
 #include <tlhelp32.h>
 #include <netfw.h>

@@ -6,11 +6,14 @@
 //   touch PATH         create the host file PATH
 //   wait PID           wait for process PID, then print its exit code
 //   session            print ProcessIdToSessionId of this process
+//   admin FILE [child] append "admin <IsUserAnAdmin>" to the host file FILE; with "child", then
+//                      start "admin FILE" with an environment block of its own and wait for it
 //   anything else      print "unknown <mode>" and return 2
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -45,6 +48,22 @@ int main(int argc, char** argv) {
     DWORD session = 0;
     if (!ProcessIdToSessionId(GetCurrentProcessId(), &session)) return 3;
     std::printf("%lu\n", static_cast<unsigned long>(session));
+  } else if (mode == "admin" && argc > 2) {
+    std::ofstream(argv[2], std::ios::app) << "admin " << IsUserAnAdmin() << "\n";
+    if (argc > 3 && std::string(argv[3]) == "child") {
+      WCHAR self[MAX_PATH] = {};
+      GetModuleFileNameW(nullptr, self, MAX_PATH);
+      std::wstring line = L"\"" + std::wstring(self) + L"\" admin " + std::wstring(argv[2], argv[2] + std::strlen(argv[2]));
+      char environment[] = "PROBE=1\0";
+      STARTUPINFOW startup{};
+      startup.cb = sizeof startup;
+      PROCESS_INFORMATION info{};
+      if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, environment, nullptr, &startup, &info))
+        return 3;
+      WaitForSingleObject(info.hProcess, 60000);
+      CloseHandle(info.hThread);
+      CloseHandle(info.hProcess);
+    }
   } else {
     std::printf("unknown %s\n", mode.c_str());
     return 2;
