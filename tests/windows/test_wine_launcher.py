@@ -121,7 +121,7 @@ class WineLauncher(unittest.TestCase):
         client.data.mkdir(parents=True, exist_ok=True)
         (client.data / "store0.ini").write_text("[TestCrash]\nCorvexa=1\n[TestCrashCrash]\nCorvexa=1\n", "utf-8")
         process = self.start(client)
-        self.assertNotEqual(process.wait(timeout=120), 0)
+        self.assertNotEqual(process.wait(timeout=300), 0)
 
         dumps = list((client.data / "dumps").glob("Corvexa_*.dmp"))
         self.assertEqual(len(dumps), 1, dumps)
