@@ -13,7 +13,7 @@ import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "e2e" / "wizard"))
 import display  # noqa: E402
-from wine import WINE, WinePrefix  # noqa: E402
+from wine import WINE, end, WinePrefix  # noqa: E402
 from wizard import TITLE, Skin, Wizard  # noqa: E402
 
 WINDOWS = pathlib.Path(os.environ.get("WINDOWS_BUILD", "build-win/x86_64")) / "bin"
@@ -30,14 +30,6 @@ class WineChain(unittest.TestCase):
         self.wine = WinePrefix(display=self.screen.name)
         self.addCleanup(self.wine.close)
 
-    @staticmethod
-    def end(process):
-        if process.poll() is None:
-            process.kill()
-        process.wait(timeout=120)
-        process.stdin.close()
-        process.stdout.close()
-
     def click(self, place, page, control):
         x, y = place[:2]
         left, top, right, bottom = Skin.place("en_us", page, control)
@@ -51,7 +43,7 @@ class WineChain(unittest.TestCase):
         setup = self.wine.copy_in(WINDOWS / "OXSetup.exe")
         self.screen.move(0, 0)
         process = self.wine.start(setup)
-        self.addCleanup(self.end, process)
+        self.addCleanup(end, process)
         place = Wizard.wait(lambda: self.sized_window(WIZARD_SIZE), "the wizard's window", timeout=300)
         self.click(place, "start", "OptReadProtocol")
         self.click(place, "ready", "BtnStartInstall")

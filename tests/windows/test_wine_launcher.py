@@ -17,7 +17,7 @@ import shutil
 import time
 import unittest
 
-from wine import WinePrefix
+from wine import WinePrefix, end
 
 WINDOWS = pathlib.Path(os.environ.get("WINDOWS_BUILD", "build-win/x86_64")) / "bin"
 VERSION = "2.25.0.337"
@@ -79,14 +79,6 @@ class Client:
     def reports(self):
         path = self.data / "logs" / "reports.jsonl"
         return [json.loads(line) for line in path.read_text("utf-8").splitlines()] if path.exists() else []
-
-
-def end(process):
-    if process.poll() is None:
-        process.kill()
-    process.wait(timeout=120)
-    process.stdin.close()
-    process.stdout.close()
 
 
 class WineLauncher(unittest.TestCase):

@@ -22,7 +22,7 @@ import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "e2e" / "wizard"))
 import display  # noqa: E402
-from wine import WINE, WinePrefix  # noqa: E402
+from wine import WINE, end, WinePrefix  # noqa: E402
 from wizard import TITLE, Skin, Wizard  # noqa: E402
 
 WINDOWS = pathlib.Path(os.environ.get("WINDOWS_BUILD", "build-win/x86_64")) / "bin"
@@ -80,7 +80,7 @@ class PlantedLibraries(unittest.TestCase):
         folder = plant(wine, "setup", PLANTED)
         shutil.copyfile(WINDOWS / "OXSetup.exe", folder / "OXSetup.exe")
         process = wine.start("C:\\setup\\OXSetup.exe")
-        self.addCleanup(self.end, process)
+        self.addCleanup(end, process)
         place = Wizard.wait(lambda: screen.window(TITLE), "the wizard's X window", timeout=300)
         x, y = place[:2]
 
@@ -94,14 +94,6 @@ class PlantedLibraries(unittest.TestCase):
         Wizard.wait(lambda: (screen.process_window(process.pid) or (TITLE,))[0] != TITLE or loaded(folder),
                     "the folder dialog", timeout=300)
         self.assertEqual(loaded(folder), [])
-
-    @staticmethod
-    def end(process):
-        if process.poll() is None:
-            process.kill()
-        process.wait(timeout=120)
-        process.stdin.close()
-        process.stdout.close()
 
 
 if __name__ == "__main__":

@@ -20,7 +20,7 @@ import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "e2e" / "wizard"))
 import display  # noqa: E402
-from wine import WINE, WinePrefix  # noqa: E402
+from wine import WINE, end, WinePrefix  # noqa: E402
 from wizard import REST, TITLE, Skin, Wizard  # noqa: E402
 
 WINDOWS = pathlib.Path(os.environ.get("WINDOWS_BUILD", "build-win/x86_64")) / "bin"
@@ -61,16 +61,8 @@ class WineWizard(unittest.TestCase):
 
     def start(self, wine, program):
         process = wine.start(program)
-        self.addCleanup(self.end, process)
+        self.addCleanup(end, process)
         return process
-
-    @staticmethod
-    def end(process):
-        if process.poll() is None:
-            process.kill()
-        process.wait(timeout=120)
-        process.stdin.close()
-        process.stdout.close()
 
     def screen_part(self, place):
         x, y, width, height = place

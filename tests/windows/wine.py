@@ -14,6 +14,15 @@ WINESERVER = os.environ.get("WINESERVER", "/usr/lib/wine/wineserver")
 TIMEOUT = 600
 
 
+def end(process):
+    """Ends a program that WinePrefix.start started, if it still runs, and closes its pipes."""
+    if process.poll() is None:
+        process.kill()
+    process.wait(timeout=120)
+    process.stdin.close()
+    process.stdout.close()
+
+
 class WinePrefix:
     def __init__(self, display=None, locale="C.UTF-8"):
         self.folder = pathlib.Path(tempfile.mkdtemp(prefix="wine-check-"))

@@ -6,3 +6,6 @@
 #include <string>
 
 void CauseFault(const std::string& kind);
+
+// The host's bus error (one file per host).
+void CauseBusFault();

@@ -1,18 +1,5 @@
 #include <signal.h>
 
-#include <cstdlib>
-
 #include "Fault.h"
 
-void CauseFault(const std::string& kind) {
-  if (kind == "segv") {
-    volatile int* nowhere = nullptr;
-    *nowhere = 1;
-  } else if (kind == "ill") {
-    __builtin_trap();
-  } else if (kind == "abrt") {
-    std::abort();
-  } else if (kind == "bus") {
-    raise(SIGBUS);
-  }
-}
+void CauseBusFault() { raise(SIGBUS); }
