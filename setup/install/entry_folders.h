@@ -8,17 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "install/entry_log.h"
 #include "support/held_folder.h"
 
 class EntryFolders {
  public:
-  // destination: a full path without a trailing "\".
-  explicit EntryFolders(std::wstring destination);
+  // destination: a full path without a trailing "\". Lines go to log.
+  EntryFolders(std::wstring destination, EntryLog& log);
 
   // Holds every folder from the destination down to `folder` (the destination or a full
-  // path below it), creating missing ones. A link in their place is removed as a link and
-  // a folder created instead. False, logged, when one of them cannot be made a held folder.
-  bool Hold(const std::wstring& folder);
+  // path below it), creating missing ones; each folder it creates is appended to *created
+  // when that is given. A link in their place is removed as a link and a folder created
+  // instead. False, logged, when one of them cannot be made a held folder.
+  bool Hold(const std::wstring& folder, std::vector<std::wstring>* created = nullptr);
 
  private:
   struct Held {
@@ -26,6 +28,9 @@ class EntryFolders {
     std::unique_ptr<HeldFolder> folder;
   };
 
+  std::unique_ptr<HeldFolder> HoldFolder(const std::wstring& path, std::vector<std::wstring>* created);
+
   std::wstring m_destination;
+  EntryLog& m_log;
   std::vector<Held> m_held;  // from the destination down
 };

@@ -34,5 +34,5 @@ bool UnzipPayloadArchive(const void* data, DWORD size, LPCWSTR archivePath, DWOR
     return false;
   }
   if (!WriteAll(archive.Get(), data, size)) return false;
-  return Unzip7zipFile(archive.Get(), destFolder, progress);
+  return Unzip7zipFile(archive.Get(), destFolder, progress, ExtractionThreads());
 }

@@ -38,14 +38,19 @@ void WriteLog(int level, LPCWSTR format, ...) {
   if (format == nullptr || !log.IsActive() || level < log.GetLevel()) return;
 
   const LogTimeFields at = LogTimeAtUtcPlus8(log.NowMilliseconds());
-  // Value-initialised, so an empty or failed format gives an empty message.
-  auto message = std::make_unique<wchar_t[]>(kLogLineUnits);
   va_list args;
   va_start(args, format);
-  _vsnwprintf_s(message.get(), kLogLineUnits, _TRUNCATE, format, args);
+  const std::wstring message = FormatLogMessage(format, args);
   va_end(args);
-  CutToUtf16Units(message.get(), kLogLineUnits - 1);
 
   log.QueueLine(kLogLineFormat, at.year, at.month, at.day, at.hour, at.minute, at.second, at.millisecond,
-                int(GetCurrentThreadId()), message.get());
+                int(GetCurrentThreadId()), message.c_str());
+}
+
+std::wstring FormatLogMessage(LPCWSTR format, va_list args) {
+  // Value-initialised, so an empty or failed format gives an empty message.
+  auto message = std::make_unique<wchar_t[]>(kLogLineUnits);
+  _vsnwprintf_s(message.get(), kLogLineUnits, _TRUNCATE, format, args);
+  CutToUtf16Units(message.get(), kLogLineUnits - 1);
+  return message.get();
 }

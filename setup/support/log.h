@@ -2,6 +2,9 @@
 // before OpenLog, after the log ended, or below the configured level the line is dropped.
 #pragma once
 
+#include <cstdarg>
+#include <string>
+
 #include "win32/api.h"
 
 class CLogBase;
@@ -15,6 +18,8 @@ void OpenLog(bool restart, LPCWSTR filePath, int sizeLimitMiB);
 // at least the configured level. format follows Windows rules (%s takes a wide string);
 // the message is cut to 4,999 UTF-16 units. Every call site of the setup uses level 3.
 void WriteLog(int level, LPCWSTR format, ...);
+// The message part of such a line, formatted and cut as WriteLog does it.
+std::wstring FormatLogMessage(LPCWSTR format, va_list args);
 
 // The one CLogBase, made on first use (safe against concurrent first calls) and destroyed
 // at process exit, which stops the log thread and writes the end banner.

@@ -44,6 +44,21 @@ bool Is64BitWindows() {
          info.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_IA64;
 }
 
+UINT UsableProcessorCount() {
+  SYSTEM_INFO info = {};
+  GetSystemInfo(&info);
+  UINT count = 0;
+  DWORD_PTR process = 0;
+  DWORD_PTR system = 0;
+  if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system)) {
+    for (; process != 0; process &= process - 1) ++count;
+  } else {
+    count = info.dwNumberOfProcessors;
+  }
+  if (count > info.dwNumberOfProcessors) count = info.dwNumberOfProcessors;
+  return count > 0 ? count : 1;
+}
+
 bool IsUacEnabled() {
   return RegistryReadDword(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\System",
                            L"EnableLUA", 1) == 1;

@@ -15,6 +15,9 @@ bool IsVistaOrLater();
 // Native processor architecture x64 (9) or Itanium (6); GetNativeSystemInfo looked up
 // in kernel32.dll and cached, GetSystemInfo when it is missing.
 bool Is64BitWindows();
+// The processors this process may run on: those of its affinity mask, at most as many as
+// the system has; at least 1.
+UINT UsableProcessorCount();
 // "EnableLUA" under HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Policies\System equals
 // 1; a missing value counts as 1 (enabled).
 bool IsUacEnabled();

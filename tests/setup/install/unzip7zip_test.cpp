@@ -1,9 +1,11 @@
 // Unzip7zip against 7zz on archives that 7zz packs into several solid blocks: the same files
 // for each coder chain (LZMA2 behind the x86 filter and LZMA2 alone, decoded piece by piece,
 // and LZMA, which the SDK decodes whole), and a damaged block that fails without leaving a
-// damaged file behind.
+// damaged file behind. With a second thread writing the later blocks, everything is as with
+// one: files, attributes, progress calls and log lines, also when a block is damaged.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,10 +14,13 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "install/unzip7zip.h"
 #include "install_machine.h"
+#include "lzma/sdk.h"
 
 namespace fs = std::filesystem;
 
@@ -69,6 +74,8 @@ void WriteSources(const fs::path& folder) {
     std::ofstream(folder / name, std::ios::binary) << data;
   }
   fs::create_directories(folder / "d" / "empty-folder");
+  // Stored with the read-only attribute, which the extraction sets.
+  fs::permissions(folder / "c" / "code4.dll", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 }
 
 // Every file and folder below `folder`, relative, mapped to its bytes (folders end with "/").
@@ -93,6 +100,7 @@ int Shell(const std::string& command) {
 struct Chain {
   const char* name;
   const char* methods;  // 7zz's method switches
+  bool streamed;        // decoded piece by piece, so a second thread may take blocks
 };
 
 void PrintTo(const Chain& chain, std::ostream* out) {
@@ -100,9 +108,9 @@ void PrintTo(const Chain& chain, std::ostream* out) {
 }
 
 const Chain kChains[] = {
-    {"bcj_lzma2", "-m0=BCJ -m1=LZMA2:d=4m"},
-    {"lzma2", "-m0=LZMA2:d=4m -mf=off"},
-    {"lzma_whole_block", "-m0=LZMA:d=4m -mf=off"},
+    {"bcj_lzma2", "-m0=BCJ -m1=LZMA2:d=4m", true},
+    {"lzma2", "-m0=LZMA2:d=4m -mf=off", true},
+    {"lzma_whole_block", "-m0=LZMA:d=4m -mf=off", false},
 };
 
 class Unzip7zipTest : public ::testing::TestWithParam<Chain> {
@@ -142,21 +150,61 @@ TEST_P(Unzip7zipTest, ExtractsWhat7zzExtracts) {
   EXPECT_EQ(Differing(reference, extracted), std::vector<std::string>());
 }
 
-TEST_P(Unzip7zipTest, DamagedBlockFailsWithoutLeavingDamagedFiles) {
-  {
-    // One byte in the middle of the packed streams, which lie between the 32-byte start
-    // header and the header whose offset the start header gives.
-    std::fstream file(archive_, std::ios::in | std::ios::out | std::ios::binary);
-    unsigned char offset[8] = {};
-    file.seekg(12);
-    file.read(reinterpret_cast<char*>(offset), 8);
-    uint64_t packed = 0;
-    for (int i = 7; i >= 0; --i) packed = packed << 8 | offset[i];
-    file.seekg(static_cast<std::streamoff>(32 + packed / 2));
-    const char byte = static_cast<char>(file.get() ^ 0x55);
-    file.seekp(static_cast<std::streamoff>(32 + packed / 2));
-    file.put(byte);
+// Flips one byte of a file.
+void Damage(const fs::path& file, uint64_t at) {
+  std::fstream stream(file, std::ios::in | std::ios::out | std::ios::binary);
+  stream.seekg(static_cast<std::streamoff>(at));
+  const char byte = static_cast<char>(stream.get() ^ 0x55);
+  stream.seekp(static_cast<std::streamoff>(at));
+  stream.put(byte);
+}
+
+// What the SDK reads of an archive's header: where each solid block's packed stream lies
+// ({start, size}), the first entry with data, and the name of the last one.
+struct Layout {
+  std::vector<std::pair<uint64_t, uint64_t>> blocks;
+  UINT firstData = 0;
+  std::string lastData;
+};
+
+Layout ReadLayout(const fs::path& archive) {
+  CFileInStream file;
+  CLookToRead2 look;
+  std::vector<Byte> buffer(1 << 16);
+  Layout layout;
+  if (InFile_Open(&file.file, archive.c_str()) != 0) return layout;
+  FileInStream_CreateVTable(&file);
+  LookToRead2_CreateVTable(&look, False);
+  look.buf = buffer.data();
+  look.bufSize = buffer.size();
+  look.realStream = &file.vt;
+  LookToRead2_INIT(&look);
+  CrcGenerateTable();
+  CSzArEx db;
+  SzArEx_Init(&db);
+  if (SzArEx_Open(&db, &look.vt, &g_szAlloc, &g_szAlloc) == SZ_OK) {
+    for (UInt32 f = 0; f < db.db.NumFolders; ++f) {
+      const UInt64* pack = db.db.PackPositions + db.db.FoStartPackStreamIndex[f];
+      layout.blocks.emplace_back(db.dataPos + pack[0], pack[1] - pack[0]);
+    }
+    while (layout.firstData < db.NumFiles && db.FileToFolder[layout.firstData] == 0xFFFFFFFF) ++layout.firstData;
+    UInt32 last = db.NumFiles;
+    while (last > 0 && db.FileToFolder[last - 1] == 0xFFFFFFFF) --last;
+    std::u16string name(SzArEx_GetFileNameUtf16(&db, last - 1, nullptr), u'\0');
+    SzArEx_GetFileNameUtf16(&db, last - 1, reinterpret_cast<UInt16*>(name.data()));
+    layout.lastData.assign(name.begin(), name.end() - 1);
   }
+  SzArEx_Free(&db, &g_szAlloc);
+  File_Close(&file.file);
+  return layout;
+}
+
+TEST_P(Unzip7zipTest, DamagedBlockFailsWithoutLeavingDamagedFiles) {
+  // One byte in the middle of the packed streams, which lie between the 32-byte start
+  // header and the header whose offset the start header gives.
+  const auto blocks = ReadLayout(archive_).blocks;
+  ASSERT_FALSE(blocks.empty());
+  Damage(archive_, (blocks.front().first + blocks.back().first + blocks.back().second) / 2);
   EXPECT_FALSE(Unzip7zip(L"C:\\payload.7z", L"C:\\out", nullptr));
 
   const std::map<std::string, std::string> reference = Tree(work_ / "ref");
@@ -165,6 +213,108 @@ TEST_P(Unzip7zipTest, DamagedBlockFailsWithoutLeavingDamagedFiles) {
   EXPECT_EQ(Differing(extracted, reference), std::vector<std::string>()) << "damaged files were left";
   ASSERT_TRUE(machine_.WaitForLogLine("SzArEx_Extract Error, res = "));
   EXPECT_EQ(LinesWith(machine_.LogLines(), "SzArEx_Extract Error, res = ").size(), 1u);
+}
+
+// What an extraction did: its result, the files and folders with their bytes, the attributes
+// of each, the progress calls and the log lines (thread id and message).
+struct Outcome {
+  bool result = false;
+  std::map<std::string, std::string> tree;
+  std::map<std::string, DWORD> attributes;
+  std::vector<UINT> progress;
+  std::vector<std::string> log;
+};
+
+// The progress calls, and at one of them a wait (up to 30 s) until a file exists: the first
+// thread stays at an entry while the second writes ahead.
+struct Progress {
+  std::vector<UINT> calls;
+  UINT waitAt = ~0u;
+  fs::path waitFor;
+};
+
+void RecordProgress(void* userData, const UINT* index) {
+  Progress* progress = static_cast<Progress*>(userData);
+  progress->calls.push_back(*index);
+  if (*index != progress->waitAt) return;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!fs::exists(progress->waitFor) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+// Extracts C:\payload.7z into a fresh C:\out with `threads` threads; `progress` may ask
+// for a wait.
+Outcome Extract(InstallMachine& machine, const fs::path& out, UINT threads, Progress progress = {}) {
+  static int run = 0;
+  const std::string begin = "=== run " + std::to_string(++run);
+  const std::string end = "=== end " + std::to_string(run);
+  fs::remove_all(out);
+  fs::create_directories(out);
+  Outcome outcome;
+  WriteLog(3, L"%hs", begin.c_str());
+  const HANDLE archive = CreateFileW(L"C:\\payload.7z", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+  const UnzipProgress callback{RecordProgress, &progress};
+  outcome.result = Unzip7zipFile(archive, L"C:\\out", &callback, threads);
+  outcome.progress = progress.calls;
+  CloseHandle(archive);
+  WriteLog(3, L"%hs", end.c_str());
+
+  outcome.tree = Tree(out);
+  for (const auto& [name, data] : outcome.tree) {
+    std::wstring path = L"C:\\out\\";
+    for (const char c : name) path += c == '/' ? L'\\' : static_cast<wchar_t>(c);
+    if (path.back() == L'\\') path.pop_back();
+    outcome.attributes[name] = GetFileAttributesW(path.c_str());
+  }
+  EXPECT_TRUE(machine.WaitForLogLine(end));
+  bool inside = false;
+  for (const std::string& line : machine.LogLines()) {
+    if (line.find(end) != std::string::npos) break;
+    // "[time][thread id]message": the time differs from run to run, the rest may not.
+    if (inside) outcome.log.push_back(line.substr(line.find(']') + 1));
+    if (line.find(begin) != std::string::npos) inside = true;
+  }
+  return outcome;
+}
+
+void ExpectSame(const Outcome& two, const Outcome& one) {
+  EXPECT_EQ(two.result, one.result);
+  EXPECT_EQ(Differing(two.tree, one.tree), std::vector<std::string>());
+  EXPECT_EQ(Differing(one.tree, two.tree), std::vector<std::string>());
+  EXPECT_EQ(two.attributes, one.attributes);
+  EXPECT_EQ(two.progress, one.progress);
+  EXPECT_EQ(two.log, one.log);
+}
+
+// The archive as packed, with its first block damaged, and with its second damaged: two
+// threads leave what one thread leaves. Intact, and with the first block damaged, the first
+// thread waits at its first file until the second has written the archive's last one: the
+// second thread's entries are then all taken from it, or, when the first block fails, all
+// taken back.
+TEST_P(Unzip7zipTest, TwoThreadsDoWhatOneThreadDoes) {
+  const Layout layout = ReadLayout(archive_);
+  ASSERT_GE(layout.blocks.size(), 3u);
+  const fs::path intact = work_ / "intact.7z";
+  fs::copy_file(archive_, intact);
+  for (int damaged = -1; damaged < 2; ++damaged) {
+    SCOPED_TRACE("damaged block " + std::to_string(damaged));
+    fs::copy_file(intact, archive_, fs::copy_options::overwrite_existing);
+    if (damaged >= 0) Damage(archive_, layout.blocks[damaged].first + layout.blocks[damaged].second / 2);
+    const Outcome one = Extract(machine_, work_ / "out", 1);
+    Progress wait;
+    if (GetParam().streamed && damaged < 1) {
+      wait.waitAt = layout.firstData;
+      wait.waitFor = work_ / "out" / layout.lastData;
+    }
+    const Outcome two = Extract(machine_, work_ / "out", 2, wait);
+    EXPECT_EQ(one.result, damaged < 0);
+    if (damaged < 0) {
+      EXPECT_EQ(one.progress.size(), one.tree.size()) << "one call per entry";
+    }
+    ExpectSame(two, one);
+
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Chains, Unzip7zipTest, ::testing::ValuesIn(kChains),

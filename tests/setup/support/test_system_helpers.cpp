@@ -1,5 +1,8 @@
 // OS facts, registry, INI and data-folder helpers.
 #include <gtest/gtest.h>
+#include <sched.h>
+
+#include <thread>
 
 #include "acl_util.h"
 #include "support/data_folders.h"
@@ -29,6 +32,28 @@ TEST(OsInfo, ReportsTheMachinesVersionAndArchitecture) {
     EXPECT_TRUE(Is64BitWindows());
   }
   EXPECT_FALSE(ReleaseSystemHelpers());
+}
+
+// A process started pinned to one processor (its threads inherit the affinity) counts one.
+TEST(OsInfo, UsableProcessorsFollowTheAffinity) {
+  TempMachine machine;
+  cpu_set_t allowed;
+  ASSERT_EQ(sched_getaffinity(0, sizeof(allowed), &allowed), 0);
+  SYSTEM_INFO info{};
+  GetSystemInfo(&info);
+  UINT expected = 0;
+  for (DWORD cpu = 0; cpu < info.dwNumberOfProcessors; ++cpu) expected += CPU_ISSET(cpu, &allowed) ? 1 : 0;
+  EXPECT_EQ(UsableProcessorCount(), expected);
+
+  UINT pinned = 0;
+  std::thread([&] {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+    pinned = UsableProcessorCount();
+  }).join();
+  EXPECT_EQ(pinned, 1u);
 }
 
 TEST(OsInfo, UacIsEnabledUnlessEnableLuaIsNot1) {

@@ -114,6 +114,13 @@ BOOL WINAPI GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode);
 DWORD WINAPI GetProcessId(HANDLE Process);
 // The pseudo-handle (HANDLE)-1 that stands for the calling process.
 HANDLE WINAPI GetCurrentProcess();
+// The processors the calling process may run on (bit n: processor n, as many as
+// GetSystemInfo counts) and those of the machine; only for the calling process's own
+// handle (GetCurrentProcess() or one of its pid), else ERROR_INVALID_PARAMETER. The host
+// keeps one mask per thread: the calling thread's is reported, which threads inherit from
+// the one that starts them (a program started under `taskset -c 0` gets one processor).
+BOOL WINAPI GetProcessAffinityMask(HANDLE hProcess, PDWORD_PTR lpProcessAffinityMask,
+                                   PDWORD_PTR lpSystemAffinityMask);
 // Ends the process at once with the code (other threads do not run on; buffered standard
 // output is flushed; static destructors do not run).
 [[noreturn]] void WINAPI ExitProcess(UINT uExitCode);

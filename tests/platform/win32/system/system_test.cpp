@@ -1,8 +1,11 @@
 // Version, processor, modules, clock, environment, the entry point and resources.
 #include <gtest/gtest.h>
+#include <sched.h>
 
+#include <bitset>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "child_process.h"
 #include "system/command_line.h"
@@ -56,6 +59,39 @@ TEST(System, ProcessorOfTheMachineAndOfAThirtyTwoBitProgram) {
   TempMachine x86("[System]\nArchitecture=x86\n[Drives]\nC=drive_c,fixed\n");
   GetNativeSystemInfo(&info);
   EXPECT_EQ(info.wProcessorArchitecture, PROCESSOR_ARCHITECTURE_INTEL);
+}
+
+// The mask follows the host's affinity: pinned to one processor, a thread (and every thread
+// it starts) sees one; only the calling process can be asked.
+TEST(System, ProcessAffinityFollowsTheHostsAffinity) {
+  DWORD_PTR process = 0;
+  DWORD_PTR system = 0;
+  ASSERT_TRUE(GetProcessAffinityMask(GetCurrentProcess(), &process, &system));
+  SYSTEM_INFO info{};
+  GetSystemInfo(&info);
+  EXPECT_EQ(system, info.dwActiveProcessorMask);
+  EXPECT_NE(process, 0u);
+  EXPECT_EQ(process & ~system, 0u);
+  cpu_set_t allowed;
+  ASSERT_EQ(sched_getaffinity(0, sizeof(allowed), &allowed), 0);
+  int first = 0;
+  while (first < CPU_SETSIZE && !CPU_ISSET(first, &allowed)) ++first;
+
+  DWORD_PTR pinned = 0;
+  DWORD_PTR inherited = 0;
+  std::thread([&] {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+    ASSERT_TRUE(GetProcessAffinityMask(GetCurrentProcess(), &pinned, &system));
+    std::thread([&] { GetProcessAffinityMask(GetCurrentProcess(), &inherited, &system); }).join();
+  }).join();
+  EXPECT_EQ(std::bitset<64>(pinned).count(), 1u);
+  EXPECT_EQ(inherited, pinned);
+
+  EXPECT_FALSE(GetProcessAffinityMask(nullptr, &process, &system));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 }
 
 TEST(System, ModulesAndTheirFileNames) {

@@ -1,0 +1,58 @@
+// Writes the entries of an opened archive below a destination: one thread's share of the
+// work, with its own read position, block decoder, held folders and log. Entry names that
+// would leave the destination or mean something else to Windows are refused; links are
+// never followed (a link where a folder or file goes is removed as a link and logged).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "install/archive_look.h"
+#include "install/block_cache.h"
+#include "install/entry_folders.h"
+#include "install/entry_log.h"
+#include "install/folder_stream.h"
+#include "support/scoped_handle.h"
+
+// What writing an entry made that was not there before it.
+struct CreatedByEntry {
+  std::wstring file;                 // empty when the file existed and was overwritten
+  std::vector<std::wstring> folders; // in the order they were created
+};
+
+// The name archive entry `index` is stored under, with "\" as separator.
+std::wstring ArchiveEntryName(const CSzArEx& db, UInt32 index);
+
+class EntryWriter {
+ public:
+  // destination: a full path without a trailing "\". The database, the look stream and the
+  // log must outlive the writer; the look stream is this writer's alone.
+  EntryWriter(const CSzArEx& db, ArchiveLook& look, const std::wstring& destination, EntryLog& log);
+
+  // Holds the destination itself; false, logged, when it cannot be held as a folder.
+  bool HoldDestination();
+  // Asked between pieces of a file: when it answers true the file is given up, deleted,
+  // and Write returns SZ_ERROR_PROGRESS.
+  void SetStopCheck(std::function<bool()> stopRequested) { m_stopRequested = std::move(stopRequested); }
+
+  // Writes entry `index` (a folder, or a file with its attributes). The first failure is
+  // the result (the SDK's code, SZ_ERROR_ARCHIVE for a refused name, SZ_ERROR_FAIL for an
+  // output that cannot be made or written); a file that turns out damaged, or cut short by
+  // the drive, is deleted. *created, when given, receives what this entry created.
+  SRes Write(UInt32 index, CreatedByEntry* created = nullptr);
+
+ private:
+  SRes WriteFileEntry(UInt32 index, const std::wstring& filePath, CreatedByEntry* created);
+  HANDLE CreateOutputFile(LPCWSTR filePath, bool* existed);
+  SRes StreamFile(UInt32 index, LPCWSTR filePath, ScopedHandle& output);
+
+  const CSzArEx& m_db;
+  ArchiveLook& m_look;
+  std::wstring m_destination;
+  EntryLog& m_log;
+  EntryFolders m_folders;
+  FolderStream m_stream;
+  BlockCache m_cache;
+  std::function<bool()> m_stopRequested;
+};
