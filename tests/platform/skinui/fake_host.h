@@ -8,7 +8,10 @@ class FakeHost : public skinui::HostLink {
   explicit FakeHost(HWND window) : window_(window) { Register(window_, this); }
   ~FakeHost() { Unregister(window_); }
 
-  void Invalidate() override { ++invalidated; }
+  void Invalidate(const RECT& rect) override {
+    ++invalidated;
+    lastInvalidated = rect;
+  }
   void Present(const skinui::Canvas& canvas) override { presented = {canvas.Width(), canvas.Height()}; }
   void ResizeClient(SIZE size) override { resized = size; }
   void SetMinimumSize(SIZE size) override { minimum = size; }
@@ -19,6 +22,7 @@ class FakeHost : public skinui::HostLink {
   void SetClipboardText(const std::wstring& text) override { clipboard = text; }
 
   int invalidated = 0;
+  RECT lastInvalidated{};
   SIZE presented{}, resized{}, minimum{};
   bool transparent = false;
   bool captured = false;

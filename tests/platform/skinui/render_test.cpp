@@ -1,9 +1,11 @@
 // Pictures in the software renderer: state slices of strips, corner stretching, colours with
-// alpha, round borders, text placement and progress fill, checked pixel by pixel.
+// alpha, round borders, text placement and progress fill, checked pixel by pixel; a change to
+// a control draws that control's place again and nothing else.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+#include "fake_host.h"
 #include "skin_fixture.h"
 
 namespace {
@@ -126,6 +128,41 @@ TEST_F(Render, FillsProgressInProportion) {
   EXPECT_NE(At(95, 105) >> 24, 0u);
   bar->SetValue(0);
   EXPECT_EQ(At(2, 105) >> 24, 0u);
+}
+
+// The progress page's updates: the bar's value and the label's text change, the host is asked
+// to show those two places anew, and the next render draws just them, as a fresh draw of the
+// whole window would (a mark elsewhere on the canvas stays).
+TEST_F(Render, RedrawsOnlyTheChangedControlsAsAFullDrawWould) {
+  const HWND window = reinterpret_cast<HWND>(0x5252);
+  FakeHost host(window);
+  auto shown = std::make_unique<CPaintManagerUI>();
+  shown->Init(window);
+  ASSERT_TRUE(shown->AttachDialog(CDialogBuilder().Create(L"skin.xml", nullptr, shown.get())));
+  Feed(*shown, WM_PAINT);
+  skinui::Canvas& canvas = shown->State().canvas;
+  canvas.FillRect(RECT{150, 150, 151, 151}, kGreen);
+
+  const int before = host.invalidated;
+  Find<CProgressUI>(*shown, L"bar")->SetValue(75);
+  EXPECT_EQ(host.invalidated, before + 1);
+  EXPECT_EQ(host.lastInvalidated.top, 100);
+  EXPECT_EQ(host.lastInvalidated.bottom, 110);
+  Find<CLabelUI>(*shown, L"text")->SetText(L"Bye");
+  EXPECT_EQ(host.lastInvalidated.top, 60);
+  EXPECT_EQ(host.lastInvalidated.bottom, 90);
+  Feed(*shown, WM_PAINT);
+
+  Find<CProgressUI>(*manager_, L"bar")->SetValue(75);
+  Find<CLabelUI>(*manager_, L"text")->SetText(L"Bye");
+  manager_->State().Render();
+  const skinui::Canvas& fresh = manager_->State().canvas;
+  int differing = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) differing += canvas.At(x, y) != fresh.At(x, y) ? 1 : 0;
+  EXPECT_EQ(differing, 1) << "only the mark outside the changed controls";
+  EXPECT_EQ(canvas.At(150, 150), kGreen);
+  EXPECT_NE(canvas.At(70, 105) >> 24, 0u) << "the bar drawn to its new value";
 }
 
 }  // namespace

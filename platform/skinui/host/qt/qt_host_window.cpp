@@ -158,11 +158,12 @@ bool QtHostWindow::SaveImage(const std::filesystem::path& pngFile) {
   return grab().toImage().save(QString::fromStdString(pngFile.string()), "PNG");
 }
 
-void QtHostWindow::Invalidate() {
+void QtHostWindow::Invalidate(const RECT& rect) {
+  const QRect area(int(rect.left), int(rect.top), int(rect.right - rect.left), int(rect.bottom - rect.top));
   // Another thread may change a control (the install thread finishing): the repaint is
   // then queued to the window's thread.
-  if (QThread::currentThread() == thread()) update();
-  else QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
+  if (QThread::currentThread() == thread()) update(area);
+  else QMetaObject::invokeMethod(this, [this, area] { update(area); }, Qt::QueuedConnection);
 }
 
 void QtHostWindow::Present(const Canvas& canvas) {

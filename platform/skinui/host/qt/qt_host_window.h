@@ -38,7 +38,7 @@ class QtHostWindow final : public QWidget,
   void LongChanged(int index, LONG_PTR value) override;
   bool SaveImage(const std::filesystem::path& pngFile) override;
 
-  void Invalidate() override;
+  void Invalidate(const RECT& rect) override;
   void Present(const Canvas& canvas) override;
   void ResizeClient(SIZE size) override;
   void SetMinimumSize(SIZE size) override;

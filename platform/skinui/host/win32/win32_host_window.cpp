@@ -95,7 +95,7 @@ void Win32HostWindow::TrackLeave() {
   trackingLeave_ = ::TrackMouseEvent(&track) != FALSE;
 }
 
-void Win32HostWindow::Invalidate() { ::InvalidateRect(hwnd_, nullptr, FALSE); }
+void Win32HostWindow::Invalidate(const RECT& rect) { ::InvalidateRect(hwnd_, &rect, FALSE); }
 
 void Win32HostWindow::Present(const Canvas& canvas) {
   if (!paint_) return;

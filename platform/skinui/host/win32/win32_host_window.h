@@ -23,7 +23,7 @@ class Win32HostWindow final : public HostLink, public NativeWindow {
                      int x, int y, int cx, int cy, HMENU menu);
   void Detach() override;
 
-  void Invalidate() override;
+  void Invalidate(const RECT& rect) override;
   void Present(const Canvas& canvas) override;
   void ResizeClient(SIZE size) override;
   void SetMinimumSize(SIZE size) override;

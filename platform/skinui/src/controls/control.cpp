@@ -64,7 +64,7 @@ void CControlUI::NeedUpdate() {
 }
 
 void CControlUI::Invalidate() {
-  if (manager_) manager_->State().Repaint();
+  if (manager_) manager_->State().Repaint(rect_);
 }
 
 RECT CControlUI::GetPos() const {

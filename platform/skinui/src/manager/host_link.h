@@ -12,8 +12,8 @@ namespace skinui {
 
 class HostLink {
  public:
-  // Asks for a WM_PAINT soon.
-  virtual void Invalidate() = 0;
+  // Asks for a WM_PAINT soon that shows at least `rect` of the client area anew.
+  virtual void Invalidate(const RECT& rect) = 0;
   // Shows the drawn client area; called while the manager handles WM_PAINT.
   virtual void Present(const Canvas& canvas) = 0;
   // Sizes the window so its client area is `size` (the skin's window size).

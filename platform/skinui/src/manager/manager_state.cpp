@@ -36,14 +36,36 @@ void ManagerState::RequestLayout() {
 }
 
 void ManagerState::Render() {
+  const RECT whole{0, 0, client.cx, client.cy};
+  if (layoutDirty) MarkDirty(whole);
   UpdateLayout();
-  if (canvas.Width() != client.cx || canvas.Height() != client.cy) canvas.Resize(client.cx, client.cy);
-  else canvas.Clear();
+  if (canvas.Width() != client.cx || canvas.Height() != client.cy) {
+    canvas.Resize(client.cx, client.cy);
+    MarkDirty(whole);
+  }
+  RECT area{};
+  {
+    std::lock_guard hold(dirtyLock);
+    area = Intersect(dirty, whole);
+    dirty = RECT{};
+  }
+  if (IsEmpty(area)) return;
+  ClipScope clip(canvas, area);
+  canvas.Clear(area);
   if (root) root->Draw(canvas);
 }
 
-void ManagerState::Repaint() {
-  if (HostLink* host = Host()) host->Invalidate();
+void ManagerState::Repaint() { Repaint(RECT{0, 0, client.cx, client.cy}); }
+
+void ManagerState::Repaint(const RECT& rect) {
+  if (IsEmpty(rect)) return;
+  MarkDirty(rect);
+  if (HostLink* host = Host()) host->Invalidate(rect);
+}
+
+void ManagerState::MarkDirty(const RECT& rect) {
+  std::lock_guard hold(dirtyLock);
+  dirty = IsEmpty(dirty) ? rect : Union(dirty, rect);
 }
 
 }  // namespace skinui

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "manager/image_cache.h"
@@ -30,6 +31,10 @@ struct ManagerState {
   CControlUI* captured = nullptr;
   CControlUI* focused = nullptr;
   Canvas canvas;
+  // The part of the canvas to draw again at the next Render; controls may ask from another
+  // thread, so it is changed under its lock.
+  RECT dirty{};
+  std::mutex dirtyLock;
 
   // A skin font by index (font 0 for -1 or an unknown index) and its face.
   const FontSpec& FontSpecOf(int index) const;
@@ -38,8 +43,13 @@ struct ManagerState {
   // Lays the tree out over the client area if anything asked for it.
   void UpdateLayout();
   void RequestLayout();
+  // The whole client area, or a part of it, is to be drawn again and shown.
   void Repaint();
-  // Draws the tree over the client area into `canvas`.
+  void Repaint(const RECT& rect);
+  // Adds to what the next Render draws, without asking the host for a paint.
+  void MarkDirty(const RECT& rect);
+  // Brings `canvas` up to date with the tree over the client area: draws again what was
+  // asked for (everything after a layout or a resize), the rest stays as drawn.
   void Render();
 };
 

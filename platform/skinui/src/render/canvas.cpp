@@ -25,6 +25,10 @@ RECT Intersect(const RECT& a, const RECT& b) {
   return r;
 }
 
+RECT Union(const RECT& a, const RECT& b) {
+  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
 bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 bool Contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
@@ -39,6 +43,14 @@ void Canvas::Resize(int width, int height) {
 }
 
 void Canvas::Clear() { std::fill(pixels_.begin(), pixels_.end(), 0u); }
+
+void Canvas::Clear(const RECT& rect) {
+  const RECT r = Intersect(rect, RECT{0, 0, width_, height_});
+  for (int y = r.top; y < r.bottom; ++y) {
+    auto row = pixels_.begin() + ptrdiff_t(y) * width_;
+    std::fill(row + r.left, row + r.right, 0u);
+  }
+}
 
 Argb Canvas::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;

@@ -18,6 +18,8 @@ Argb Unpremultiply(uint32_t pixel);
 uint32_t PremultiplyScaled(Argb color, unsigned coverage);
 
 RECT Intersect(const RECT& a, const RECT& b);
+// The smallest rectangle holding both.
+RECT Union(const RECT& a, const RECT& b);
 bool IsEmpty(const RECT& r);
 bool Contains(const RECT& r, POINT p);
 
@@ -27,6 +29,8 @@ class Canvas {
   Canvas(int width, int height);
   void Resize(int width, int height);  // cleared to transparent
   void Clear();
+  // Makes the pixels of `rect` transparent.
+  void Clear(const RECT& rect);
 
   int Width() const { return width_; }
   int Height() const { return height_; }
