@@ -6,10 +6,13 @@
 #   wizard  setup_bench without arguments, offscreen, driven as the wizard tests drive it
 #           (wizard_install.py): from the click on Install until the window shows the
 #           success page.
-# Each on a fresh machine root; the three run in turn after one warm-up round. Per run: wall
+#   silent, one CPU  the silent install with the setup pinned to one processor (taskset -c 0),
+#           so that it extracts with one thread, against 7zz pinned the same way.
+# Each on a fresh machine root; the five run in turn after one warm-up round. Per run: wall
 # time, user and system seconds and peak memory of the setup process (the whole process, for
 # the wizard) and of 7zz; then minimum, median and maximum of each, the ratios of the
-# medians to 7zz's and the wall ratios round by round. Every install folder is checked
+# medians (silent and wizard to 7zz's, the wizard to the silent install's, the pinned setup
+# to the pinned 7zz's) and the wall ratios round by round. Every install folder is checked
 # against 7zz's output.
 #   bench/install/run_bench.sh [BUILD_DIR] [RUNS]      (default: build, 5 runs)
 set -euo pipefail
@@ -30,7 +33,7 @@ trap 'rm -rf "$scratch"' EXIT
 # times and peak memory are recorded even when the updater has its answer first.
 cat >"$scratch/setup" <<WRAPPER
 #!/bin/sh
-exec /usr/bin/time -f '%U %S %M' -o "\$SETUP_TIMES" "$setup" "\$@"
+exec \$SETUP_PIN /usr/bin/time -f '%U %S %M' -o "\$SETUP_TIMES" "$setup" "\$@"
 WRAPPER
 chmod +x "$scratch/setup"
 
@@ -44,14 +47,16 @@ new_machine() {
     >"$root/machine.ini"
 }
 
-# Prints "wall user sys peakKiB" of one silent install on a new machine root.
+# Prints "wall user sys peakKiB" of one silent install on a new machine root; a first argument
+# pins the setup (as a command prefix, "taskset -c 0").
 silent_install() {
-  local root="$scratch/machine" times="$scratch/setup.times" answer start end
+  local pin=${1:-} root="$scratch/machine" times="$scratch/setup.times" answer start end
   rm -rf "$root" "$times"
   new_machine "$root"
   sync
   start=$(now)
-  answer=$(WINLAYER_ROOT="$root" SETUP_TIMES="$times" "$updater" --timeout 600 "$scratch/setup" || true)
+  answer=$(WINLAYER_ROOT="$root" SETUP_TIMES="$times" SETUP_PIN="$pin" "$updater" --timeout 600 "$scratch/setup" ||
+    true)
   end=$(now)
   if [ "$answer" != success ]; then
     echo "The silent install answered '$answer'." >&2
@@ -61,13 +66,13 @@ silent_install() {
   echo "$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }') $(cat "$times")"
 }
 
-# Prints "wall user sys peakKiB" of 7zz extracting the payload.
+# Prints "wall user sys peakKiB" of 7zz extracting the payload; a first argument pins it.
 reference() {
-  local out="$scratch/ref" times="$scratch/ref.times" start end
+  local pin=${1:-} out="$scratch/ref" times="$scratch/ref.times" start end
   rm -rf "$out" "$times"
   sync
   start=$(now)
-  /usr/bin/time -f '%U %S %M' -o "$times" 7zz x -mmt=1 -y -bso0 -bsp0 -o"$out" "$payload"
+  $pin /usr/bin/time -f '%U %S %M' -o "$times" 7zz x -mmt=1 -y -bso0 -bsp0 -o"$out" "$payload"
   end=$(now)
   echo "$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }') $(cat "$times")"
 }
@@ -90,17 +95,22 @@ mib() { awk -v k="$1" 'BEGIN { printf "%7.1f", k / 1024 }'; }
 results="$scratch/results"
 : >"$results"
 echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-7s %-31s %-31s %s\n' run "silent: wall user sys peak" "wizard: wall user sys peak" \
-  "7zz x -mmt=1: wall user sys peak"
+pin="taskset -c 0"
+row() { printf '%6.2f s %5.2f %5.2f %s MiB' "$1" "$2" "$3" "$(mib "$4")"; }
+printf '%-7s %-31s %-31s %-31s %-31s %s\n' run "silent: wall user sys peak" "wizard: wall user sys peak" \
+  "7zz x -mmt=1: wall user sys peak" "silent, one CPU" "7zz x -mmt=1, one CPU"
 for i in $(seq 0 "$runs"); do
   read -r sw su ss sm < <(silent_install)
   read -r rw ru rs rp < <(reference)
   same_files
   read -r ww wu ws wm < <(wizard_install)
+  read -r pw pu ps pm < <(silent_install "$pin")
+  read -r qw qu qs qm < <(reference "$pin")
+  same_files
   label=$([ "$i" = 0 ] && echo warm-up || echo "$i")
-  printf '%-7s %6.2f s %5.2f %5.2f %s MiB  %6.2f s %5.2f %5.2f %s MiB  %6.2f s %5.2f %5.2f %s MiB\n' "$label" \
-    "$sw" "$su" "$ss" "$(mib "$sm")" "$ww" "$wu" "$ws" "$(mib "$wm")" "$rw" "$ru" "$rs" "$(mib "$rp")"
-  [ "$i" = 0 ] || echo "$sw $su $ss $sm $ww $wu $ws $wm $rw $ru $rs $rp" >>"$results"
+  printf '%-7s %s  %s  %s  %s  %s\n' "$label" "$(row "$sw" "$su" "$ss" "$sm")" "$(row "$ww" "$wu" "$ws" "$wm")" \
+    "$(row "$rw" "$ru" "$rs" "$rp")" "$(row "$pw" "$pu" "$ps" "$pm")" "$(row "$qw" "$qu" "$qs" "$qm")"
+  [ "$i" = 0 ] || echo "$sw $su $ss $sm $ww $wu $ws $wm $rw $ru $rs $rp $pw $pu $ps $pm $qw $qu $qs $qm" >>"$results"
 done
 echo "Every install folder held the same files as 7zz's output."
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -111,18 +121,20 @@ rows = [list(map(float, line.split())) for line in open(sys.argv[1])]
 names = ("wall s", "user s", "sys s", "peak MiB")
 def column(k, scale=1.0):
     return [r[k] / scale for r in rows]
-print("%-9s %-24s %-24s %-24s %s" % ("", "silent min/med/max", "wizard min/med/max", "7zz x -mmt=1 min/med/max",
-                                     "ratios silent, wizard"))
-for k, name in enumerate(names):
-    scale = 1024.0 if k == 3 else 1.0
-    s, w, r = column(k, scale), column(k + 4, scale), column(k + 8, scale)
-    ms, mw, mr = statistics.median(s), statistics.median(w), statistics.median(r)
-    line = "%-9s" % name
-    for values, median in ((s, ms), (w, mw), (r, mr)):
-        line += " %7.2f %7.2f %7.2f " % (min(values), median, max(values))
-    print(line + "  %.2f, %.2f" % ((ms / mr, mw / mr) if mr else (float("nan"),) * 2))
-for name, k in (("silent", 0), ("wizard", 4)):
-    rounds = [r[k] / r[8] for r in rows]
-    print("%s wall ratio round by round: min %.2f, median %.2f, max %.2f (%d rounds)" % (
-        name, min(rounds), statistics.median(rounds), max(rounds), len(rounds)))
+groups = ("silent", "wizard", "7zz x -mmt=1", "silent, one CPU", "7zz x -mmt=1, one CPU")
+for g, group in enumerate(groups):
+    print("%s, min/median/max:" % group)
+    for k, name in enumerate(names):
+        values = column(4 * g + k, 1024.0 if k == 3 else 1.0)
+        print("  %-9s %8.2f %8.2f %8.2f" % (name, min(values), statistics.median(values), max(values)))
+def ratio(a, b, k=0):
+    return statistics.median(column(4 * a + k)) / statistics.median(column(4 * b + k))
+print("ratios of the medians (wall; user + sys in brackets):")
+for label, a, b in (("silent / 7zz", 0, 2), ("wizard / 7zz", 1, 2), ("wizard / silent", 1, 0),
+                    ("silent, one CPU / 7zz, one CPU", 3, 4)):
+    cpu = (statistics.median([r[4 * a + 1] + r[4 * a + 2] for r in rows]) /
+           statistics.median([r[4 * b + 1] + r[4 * b + 2] for r in rows]))
+    rounds = [r[4 * a] / r[4 * b] for r in rows]
+    print("  %-31s %.2f (%.2f); round by round min %.2f, median %.2f, max %.2f (%d rounds)" % (
+        label, ratio(a, b), cpu, min(rounds), statistics.median(rounds), max(rounds), len(rounds)))
 SUMMARY

@@ -1,6 +1,5 @@
 #include "install/block_worker.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "install/entry_name.h"
