@@ -14,6 +14,7 @@
 #include "install/product.h"
 #include "log_reader.h"
 #include "support/log.h"
+#include "support/log_base.h"
 #include "temp_machine.h"
 #include "win32/api.h"
 #include "win32/ext/hostpath.h"
@@ -26,6 +27,11 @@ class InstallMachine {
   explicit InstallMachine(const std::string& machineIni = kEnglishMachine) : m_machine(machineIni) {
     OpenLog(true, L"C:\\install-test.log", 10);
   }
+  // The log thread ends with its machine: the next test's machine is loaded while no thread
+  // of the layer reads the machine's settings.
+  ~InstallMachine() { GetLogBase().Stop(); }
+  InstallMachine(const InstallMachine&) = delete;
+  InstallMachine& operator=(const InstallMachine&) = delete;
 
   const std::filesystem::path& root() const { return m_machine.root(); }
 
