@@ -164,25 +164,27 @@ class WineWizard(unittest.TestCase):
 
     # Wine's boxes and dialogs.
     def window_texts(self, caption):
-        """{"owner": caption, "Static": [texts], "Button": [(id, text)], ...} of a window, or None."""
-        stdout, code = self.wine.run(self.texts_program, caption, check=False)
-        if code != 0:
-            return None
-        found = {}
+        """{"owner": caption, "Static": [texts], "Button": [(id, text)], ...} of the visible
+        window titled `caption`, or None."""
+        stdout, _ = self.wine.run(self.texts_program)
+        windows, found = {}, None
         for line in stdout.splitlines():
-            kind, _, rest = line.partition("\t")
-            if kind == "owner":
-                found["owner"] = rest
-            elif kind == "Button":
-                number, _, text = rest.partition("\t")
-                found.setdefault(kind, []).append((int(number), text))
+            fields = line.split("\t")
+            if fields[0] == "window":
+                found = windows.setdefault(fields[1], {"owner": fields[2]})
+            elif fields[1] == "Button":
+                found.setdefault("Button", []).append((int(fields[2]), fields[3]))
             else:
-                found.setdefault(kind, []).append(rest.partition("\t")[2])
-        return found
+                found.setdefault(fields[1], []).append(fields[3])
+        return windows.get(caption)
 
-    def box(self, caption, timeout=120):
-        """(place, caption's window texts) of the box titled `caption`, once it shows."""
-        place = Wizard.wait(lambda: self.screen.window(caption), "the box \"%s\"" % caption, timeout=timeout)
+    def box(self, process, caption, timeout=120):
+        """(place, window texts) of the wizard's box or dialog titled `caption`, once it shows
+        (found through the process: xdotool finds no window by a title outside Latin-1)."""
+        def shown():
+            window = self.screen.process_window(process.pid)
+            return window[1] if window and window[0] == caption else None
+        place = Wizard.wait(shown, "the box \"%s\"" % caption, timeout=timeout)
         return place, Wizard.wait(lambda: self.window_texts(caption), "the texts of \"%s\"" % caption)
 
     def press(self, place, key):
@@ -190,13 +192,13 @@ class WineWizard(unittest.TestCase):
         self.screen.move(place[0] + place[2] // 2, place[1] + place[3] // 2)
         self.screen.xdotool("key", key)
 
-    def answer_box(self, caption, key, text, buttons):
-        place, texts = self.box(caption)
+    def answer_box(self, process, caption, key, text, buttons):
+        place, texts = self.box(process, caption)
         self.assertEqual(texts["owner"], TITLE, "the box is modal to the wizard")
         self.assertEqual([t for t in texts.get("Static", []) if t], [text])
         self.assertEqual(sorted(number for number, _ in texts.get("Button", [])), buttons)
         self.press(place, key)
-        Wizard.wait(lambda: self.screen.window(caption) is None, "the box \"%s\" to go" % caption)
+        Wizard.wait(lambda: self.window_texts(caption) is None, "the box \"%s\" to go" % caption)
 
     # The prefix.
     def nothing_installed(self):
@@ -304,7 +306,7 @@ class WineWizard(unittest.TestCase):
             with self.subTest(rule=rule):
                 self.type_folder(place, typed)
                 self.click(place, "pathpanel", "BtnStartInstall")
-                self.answer_box(TEXTS["prompt"], "Return", PATH_TEXTS[rule][LANGUAGE == "zh_cn"], [IDOK])
+                self.answer_box(process, TEXTS["prompt"], "Return", PATH_TEXTS[rule][LANGUAGE == "zh_cn"], [IDOK])
                 self.assertEqual(self.wizard_window(), place[:2] + (480, 418), "the page stays")
         self.nothing_installed()
         self.click(place, "pathpanel", "BtnUIClose")
@@ -334,11 +336,11 @@ class WineWizard(unittest.TestCase):
         self.assertEqual(self.window_texts(caption)["Edit"], ["Corvexa"], "the folder chosen with the keyboard")
         self.press(dialog, "Return")
         # The folder holds a file: the question, and No ("n") opens the dialog again at it.
-        self.answer_box(TEXTS["tip"], "n", TEXTS["cover"].format(folder="C:\\Corvexa"), [IDYES, IDNO])
+        self.answer_box(process, TEXTS["tip"], "n", TEXTS["cover"].format(folder="C:\\Corvexa"), [IDYES, IDNO])
         caption, dialog = self.folder_dialog(process)
         self.assertEqual(self.window_texts(caption)["Edit"], ["Corvexa"], "the dialog opens at the declined folder")
         self.press(dialog, "Escape")
-        Wizard.wait(lambda: self.screen.window(caption) is None, "the dialog to go")
+        Wizard.wait(lambda: self.window_texts(caption) is None, "the dialog to go")
         # Cancelled: the edit keeps the declined folder, in place of the proposed one.
         edit = Skin.place(LANGUAGE, "pathpanel", "EditUIPath")
         self.shows(place, "pathpanel", region=(0, 0, 480, edit[1]))
@@ -401,7 +403,8 @@ class WineWizard(unittest.TestCase):
         values_of = wine_values(self.wine)
         self.assertEqual(install_path(values_of), install)
         command = values_of("HKLM\\" + URL_CLASS + "\\shell\\open\\command")
-        self.assertEqual(command.get("(Default)"), '"%sLaunch.exe" /shellopen="%%1"' % install)
+        # Its one value, the default one (whose name Wine's reg writes in the user's language).
+        self.assertEqual(list(command.values()), ['"%sLaunch.exe" /shellopen="%%1"' % install])
         by_wizard = self.installed(install)
         self.wine.run("reg", "delete", UNINSTALL_KEY, "/v", "InstallPath", "/f", "/reg:32")
         stdout, code = self.wine.run(self.wine.copy_in(WINDOWS / "updater.exe"), "--timeout", "300", self.setup,

@@ -1,9 +1,9 @@
-// For the Wine checks: what a top-level window of another program says, read through the
-// window functions, for boxes and dialogs whose look is Wine's own.
-//   window_texts.exe CAPTION
-// Prints, in UTF-8, "owner<TAB>caption of its owner window" and then one line
-// "<class><TAB><control id><TAB><text>" per child window, in the order the system lists
-// them; exits with 1 when no visible top-level window has that caption.
+// For the Wine checks: what the visible top-level windows of the session say, read through
+// the window functions, for boxes and dialogs whose look is Wine's own. Takes no argument (a
+// caption on the command line would pass through the host's character set). Prints, in
+// UTF-8, per window "window<TAB><caption><TAB><caption of its owner>" and then one line
+// "<TAB><class><TAB><control id><TAB><text>" per child window, in the order the system
+// lists them.
 #include <cstdio>
 #include <string>
 
@@ -33,18 +33,20 @@ void PrintLine(const std::wstring& fields) {
 BOOL CALLBACK PrintChild(HWND child, LPARAM) {
   WCHAR className[256] = {};
   GetClassNameW(child, className, sizeof className / sizeof className[0]);
-  PrintLine(std::wstring(className) + L"\t" + std::to_wstring(GetDlgCtrlID(child)) + L"\t" + TextOf(child));
+  PrintLine(L"\t" + std::wstring(className) + L"\t" + std::to_wstring(GetDlgCtrlID(child)) + L"\t" + TextOf(child));
+  return TRUE;
+}
+
+BOOL CALLBACK PrintTopLevel(HWND window, LPARAM) {
+  if (!IsWindowVisible(window)) return TRUE;
+  HWND owner = GetWindow(window, GW_OWNER);
+  PrintLine(L"window\t" + TextOf(window) + L"\t" + (owner != nullptr ? TextOf(owner) : std::wstring()));
+  EnumChildWindows(window, PrintChild, 0);
   return TRUE;
 }
 
 }  // namespace
 
-int wmain(int argc, wchar_t** argv) {
-  if (argc != 2) return 2;
-  HWND window = FindWindowW(nullptr, argv[1]);
-  if (window == nullptr || !IsWindowVisible(window)) return 1;
-  HWND owner = GetWindow(window, GW_OWNER);
-  PrintLine(L"owner\t" + (owner != nullptr ? TextOf(owner) : std::wstring()));
-  EnumChildWindows(window, PrintChild, 0);
-  return 0;
+int main() {
+  return EnumWindows(PrintTopLevel, 0) ? 0 : 1;
 }
