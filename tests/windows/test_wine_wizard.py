@@ -75,7 +75,8 @@ def damaged_copy(setup, target):
     packed stream: the archive's header still reads, its extraction fails."""
     pe = PeFile(setup)
     (start, size), = [place for key, place in pe.resource_places().items() if key[:2] == ("ACTIVE7Z", 132)]
-    assert size > 200
+    if size < 136:
+        raise ValueError("%s: a payload of %d bytes has no packed stream to damage" % (setup, size))
     data = bytearray(pe.data)
     data[start + 72:start + 136] = bytes(64)
     target.parent.mkdir(parents=True, exist_ok=True)
@@ -88,27 +89,29 @@ class WineWizard(unittest.TestCase):
         for earlier in PICTURES.glob(LANGUAGE + "-*.png"):
             earlier.unlink()  # of an earlier run
         cls.screen = display.VirtualDisplay()
+        cls.addClassCleanup(cls.screen.close)
         cls.shots = pathlib.Path(tempfile.mkdtemp(prefix="wine-wizard-"))
+        cls.addClassCleanup(shutil.rmtree, cls.shots, True)
         cls.wine = WinePrefix(display=cls.screen.name, locale=LOCALES[LANGUAGE])
+        cls.addClassCleanup(cls.wine.close)
         cls.setup = cls.wine.copy_in(WINDOWS / "OXSetup.exe")
         cls.texts_program = cls.wine.copy_in(WINDOWS / "checks" / "window_texts.exe")
 
-    @classmethod
-    def tearDownClass(cls):
-        cls.wine.close()
-        cls.screen.close()
-        shutil.rmtree(cls.shots, ignore_errors=True)
-
     # The wizard's window, input, and what the screen shows.
     def wizard_window(self):
-        place = self.screen.window(TITLE)
-        return place if place and place[2] == 480 else None  # the installed client's window is wider
+        places = [place for place in self.screen.windows(TITLE) if place[2] == 480]  # the client's is wider
+        return places[-1] if places else None
 
     def start(self, program=None):
         self.screen.move(0, 0)  # off the window, which Wine centres on the screen
         process = self.wine.start(program or self.setup)
         self.addCleanup(end, process)
-        place = Wizard.wait(self.wizard_window, "the wizard's X window", timeout=300)
+        try:
+            place = Wizard.wait(self.wizard_window, "the wizard's X window", timeout=300)
+        except AssertionError:
+            PICTURES.mkdir(parents=True, exist_ok=True)
+            self.screen.screenshot(str(PICTURES / ("%s-%s-no-wizard.png" % (LANGUAGE, self._testMethodName))))
+            raise
         self.assertEqual(place[2:], (480, 360))
         self.rest(place)
         return process, place
@@ -397,6 +400,7 @@ class WineWizard(unittest.TestCase):
         self.assertEqual(launch_args.read_text(), "\n", "Launch.exe started once, without arguments")
         self.wine.run("taskkill", "/f", "/im", "Corvexa.exe", check=False)
         Wizard.wait(lambda: not self.running("Corvexa.exe"), "the client to end", timeout=120)
+        Wizard.wait(lambda: not self.screen.windows(TITLE), "the client's window to go")
         self.assertEqual(self.install_steps(), list(range(9)), "every step, up to the one at 100%")
 
         # As a silent install leaves it, into a folder of its own.
@@ -443,14 +447,16 @@ class WineWizard(unittest.TestCase):
                 "registry": registry(wine_values(self.wine), install, url=False),
                 "shortcuts": shortcuts(self.wine.host, install)}
 
-    def install_steps(self):
-        """The step ids of the newest setup log, decoded by setuplog."""
+    def setup_log(self):
+        """The lines of the newest setup log, decoded by setuplog."""
         stdout, _ = self.wine.run("cmd", "/c", "echo %APPDATA%")
         logs = sorted(self.wine.host(stdout.strip() + "\\CorvexaData\\logs").glob("CorvexaSetup_*.log"),
                       key=lambda p: p.stat().st_mtime)
-        text = subprocess.run([os.environ["SETUPLOG"], str(logs[-1])], capture_output=True, text=True,
-                              timeout=60).stdout
-        return [int(line.rsplit("=", 1)[1]) for line in text.splitlines() if "~~~InstallStep step id =" in line]
+        return subprocess.run([os.environ["SETUPLOG"], str(logs[-1])], capture_output=True, text=True,
+                              timeout=60).stdout.splitlines()
+
+    def install_steps(self):
+        return [int(line.rsplit("=", 1)[1]) for line in self.setup_log() if "~~~InstallStep step id =" in line]
 
     def test_8_damaged_payload(self):
         damaged_copy(WINDOWS / "OXSetup.exe", self.wine.drive_c() / "damaged" / "OXSetup.exe")
@@ -466,6 +472,7 @@ class WineWizard(unittest.TestCase):
             self.shows(place, "ready", region=region)
         self.click(place, "ready", "BtnStartInstall")
         self.shows(place, "failure", timeout=240)
+        self.assertEqual(sum("~~~Unzip7zip, res = 0" in line for line in self.setup_log()), 2, "two extractions")
         self.click(place, "failure", "BtnUIClose")
         self.ended(process)
 

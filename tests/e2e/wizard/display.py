@@ -41,8 +41,13 @@ class VirtualDisplay:
 
     def window(self, title):
         """(x, y, width, height) of the visible X window titled exactly `title`, or None."""
+        places = self.windows(title)
+        return places[-1] if places else None
+
+    def windows(self, title):
+        """(x, y, width, height) of each visible X window titled exactly `title` (Latin-1 titles only)."""
         ids = self.xdotool("search", "--onlyvisible", "--name", "^%s$" % title).split()
-        return self.geometry(ids[-1]) if ids else None
+        return [place for place in map(self.geometry, ids) if place]
 
     def process_window(self, pid):
         """(title, (x, y, width, height)) of the last visible X window of a process, or None."""
