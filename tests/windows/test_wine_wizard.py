@@ -83,10 +83,8 @@ class WineWizard(WineWizardCase):
         # A second start while the wizard runs: refused with a box, the wizard stays.
         second = self.wine.start(self.setup)
         self.addCleanup(end, second)
-        title, box = Wizard.wait(lambda: self.screen.process_window(second.pid), "the box of the refused second start",
-                                 timeout=300)
-        self.assertEqual(title, TEXTS["tip"])
-        self.assertEqual([t for t in self.window_texts(title).get("Static", []) if t], [TEXTS["running"]])
+        box, texts = self.box(second, TEXTS["tip"], timeout=300)
+        self.assertEqual([t for t in texts.get("Static", []) if t], [TEXTS["running"]])
         self.press(box, "Return")
         self.assertEqual(second.wait(timeout=120), 0)
         self.assertEqual(self.wizard_window(), place)
@@ -185,14 +183,21 @@ class WineWizard(WineWizardCase):
         self.assertEqual(texts["owner"], TITLE, "the dialog is modal to the wizard")
         self.assertIn(TEXTS["select"], texts["Static"])
         # Opened on no folder, Wine's dialog selects My Computer: open it, go to its first
-        # drive (C:), open that, and go down to the folder.
-        for key in ("Right", "Down", "Right"):
-            self.press(dialog, key)
-        for _ in range(12):
-            if self.window_texts(caption)["Edit"] == ["Corvexa"]:
+        # drive (C:), open that, and go down to the folder, one key at a time (its folder
+        # field names the selection).
+        chosen = texts["Edit"]
+
+        def moved():
+            now = self.window_texts(caption)["Edit"]
+            return now if now != chosen else None
+
+        for key in ("Right", "Down", "Right") + ("Down",) * 12:
+            if chosen == ["Corvexa"]:
                 break
-            self.press(dialog, "Down")
-        self.assertEqual(self.window_texts(caption)["Edit"], ["Corvexa"], "the folder chosen with the keyboard")
+            self.press(dialog, key)
+            if key == "Down":
+                chosen = Wizard.wait(moved, "the selection to move")
+        self.assertEqual(chosen, ["Corvexa"], "the folder chosen with the keyboard")
         self.press(dialog, "Return")
         # The folder holds a file: the question, and No ("n") opens the dialog again at it.
         self.answer_box(process, TEXTS["tip"], "n", TEXTS["cover"].format(folder="C:\\Corvexa"), [IDYES, IDNO])
@@ -320,7 +325,9 @@ class WineWizard(WineWizardCase):
             self.shows(place, "ready", region=region)
         self.click(place, "ready", "BtnStartInstall")
         self.shows(place, "failure", timeout=240)
-        self.assertEqual(sum("~~~Unzip7zip, res = 0" in line for line in self.setup_log()), 2, "two extractions")
+        # The log thread writes behind the page.
+        Wizard.wait(lambda: sum("~~~Unzip7zip, res = 0" in line for line in self.setup_log()) == 2,
+                    "two failed extractions in the log")
         self.click(place, "failure", "BtnUIClose")
         self.ended(process)
 

@@ -141,8 +141,8 @@ class WineWizardCase(unittest.TestCase):
         return windows.get(caption)
 
     def box(self, process, caption, timeout=120):
-        """(place, window texts) of the wizard's box or dialog titled `caption`, once it shows
-        (found through the process: xdotool finds no window by a title outside Latin-1)."""
+        """(place, window texts) of a box or dialog of the process titled `caption`, once it
+        shows (found through the process: xdotool finds no window by a title outside Latin-1)."""
         def shown():
             window = self.screen.process_window(process.pid)
             return window[1] if window and window[0] == caption else None
