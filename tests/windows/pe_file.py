@@ -1,5 +1,6 @@
 """Reads what the Windows checks need of a PE file: machine, subsystem, imported DLLs and
-the resource tree (type, name, language -> bytes), from the published PE/COFF layout."""
+the resource tree (type, name, language -> bytes and their place in the file), from the
+published PE/COFF layout."""
 import struct
 
 MACHINES = {0x14C: "i386", 0x8664: "amd64"}
@@ -52,6 +53,10 @@ class PeFile:
 
     def resources(self):
         """{(type, name, language): bytes}; numeric types and names as ints, others as str."""
+        return {key: self.data[start:start + size] for key, (start, size) in self.resource_places().items()}
+
+    def resource_places(self):
+        """{(type, name, language): (file offset, size)} of every resource's bytes."""
         rva, _ = self.directories[2]
         base = self.offset(rva)
         found = {}
@@ -72,8 +77,7 @@ class PeFile:
                     walk(base + (target & 0x7FFFFFFF), key)
                 else:
                     data_rva, size = struct.unpack_from("<II", self.data, base + target)
-                    start = self.offset(data_rva)
-                    found[key] = self.data[start:start + size]
+                    found[key] = (self.offset(data_rva), size)
 
         walk(base, ())
         return found

@@ -15,17 +15,11 @@ import sys
 import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "e2e" / "install"))
+from install_state import CURRENT_VERSION, install_path, normalized, registry, shortcuts, tree, wine_values  # noqa: E402
 from machine import Machine  # noqa: E402
 from wine import WinePrefix  # noqa: E402
 
 WINDOWS = pathlib.Path(os.environ.get("WINDOWS_BUILD", "build-win/x86_64")) / "bin"
-CURRENT_VERSION = "Software\\Microsoft\\Windows\\CurrentVersion"
-UNINSTALL = CURRENT_VERSION + "\\Uninstall\\Corvexa"
-APP_PATH = CURRENT_VERSION + "\\App Paths\\Corvexa.exe"
-URL_CLASS = "Software\\Classes\\Corvexa"
-URL_KEYS = ("", "\\DefaultIcon", "\\shell", "\\shell\\open", "\\shell\\open\\command")
-COMMON_DESKTOP = "C:\\Users\\Public\\Desktop"
-START_MENU = "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Corvexa"
 UAC_KEY = "HKLM\\" + CURRENT_VERSION + "\\Policies\\System"
 MUTEX = "Corvexa{5A1C9E27-0D4B-4F62-9B13-7E58C2A4D0F6}"
 
@@ -53,26 +47,12 @@ def tearDownModule():
         layer.close()
 
 
-def wow64(key):
-    """Where Wine's reg tool (native view) finds a key of the 32-bit view."""
-    return key.replace("HKLM\\Software\\", "HKLM\\Software\\Wow6432Node\\", 1)
-
-
-def install_path(values):
-    return values.get("InstallPath", "")
-
-
-def normalized(text, install):
-    """The install folder written as <INSTALL>\\, whatever its case and user name."""
-    return re.sub(re.escape(install.rstrip("\\")), "<INSTALL>", text, flags=re.IGNORECASE) if install else text
-
-
 class WineInstall(unittest.TestCase):
     maxDiff = None
 
     def setUp(self):
-        self.wine_install = install_path(wine.reg_values(wow64("HKLM\\" + UNINSTALL)))
-        self.layer_install = install_path(layer.reg_values("HKLM\\" + UNINSTALL))
+        self.wine_install = install_path(wine_values(wine))
+        self.layer_install = install_path(layer.reg_values)
 
     def test_updater_gets_success(self):
         self.assertEqual(results["wine"][0].strip(), "success")
@@ -81,52 +61,20 @@ class WineInstall(unittest.TestCase):
 
     def test_install_folder_holds_the_same_files(self):
         self.assertTrue(self.wine_install, "no InstallPath in the 32-bit view under Wine")
-        wine_root = wine.host(self.wine_install)
-        wine_tree = {p.relative_to(wine_root).as_posix() + ("/" if p.is_dir() else ""):
-                     None if p.is_dir() else p.read_bytes() for p in sorted(wine_root.rglob("*"))}
+        wine_tree = tree(wine.host(self.wine_install))
         layer_tree = layer.tree(self.layer_install)
         self.assertEqual(sorted(wine_tree), sorted(layer_tree))
         self.assertEqual(wine_tree, layer_tree)
-
-    def registry(self, values_of, prefix, install):
-        keys = {"uninstall": UNINSTALL, "app path": APP_PATH}
-        keys.update({"url" + sub: URL_CLASS + sub for sub in URL_KEYS})
-        found = {}
-        for label, key in keys.items():
-            values = values_of(prefix + key)
-            values.pop("InstallTime", None)  # the minute of the install
-            found[label] = {name: normalized(data, install) for name, data in values.items()}
-        return found
 
     def test_registry_values_agree_in_the_32_bit_view(self):
         # The layer's programs see the 32-bit view; Wine's reg tool sees the native one, where
         # the 32-bit view lies below WOW6432Node. Wine keeps the 32-bit view's Classes there
         # too (Windows 7 and later share HKLM\Software\Classes between the views).
-        wine_values = self.registry(lambda key: wine.reg_values(wow64(key)), "HKLM\\", self.wine_install)
-        layer_values = self.registry(layer.reg_values, "HKLM\\", self.layer_install)
-        self.assertTrue(wine_values["uninstall"], "no uninstall entry under WOW6432Node")
-        self.assertEqual(wine_values, layer_values)
+        in_wine = registry(wine_values(wine), self.wine_install)
+        self.assertTrue(in_wine["uninstall"], "no uninstall entry under WOW6432Node")
+        self.assertEqual(in_wine, registry(layer.reg_values, self.layer_install))
 
     def test_shortcuts_agree(self):
-        fields = ("Local path", "Command line arguments", "Working directory")
-
-        def read(host_file, install):
-            text = subprocess.run([os.environ.get("LNKINFO", "lnkinfo"), str(host_file)], capture_output=True,
-                                  text=True, timeout=60).stdout
-            found = {}
-            for line in text.splitlines():
-                name, _, value = line.partition(":")
-                if name.strip() in fields:
-                    found[name.strip()] = normalized(value.strip(), install)
-            return found
-
-        def shortcuts(host_of, install):
-            links = {}
-            for folder in (COMMON_DESKTOP, START_MENU):
-                for link in sorted(host_of(folder).glob("*.lnk")):
-                    links[folder + "\\" + link.name] = read(link, install)
-            return links
-
         wine_links = shortcuts(wine.host, self.wine_install)
         self.assertEqual(len(wine_links), 3, wine_links)
         self.assertEqual(wine_links, shortcuts(layer.host, self.layer_install))

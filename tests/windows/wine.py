@@ -63,6 +63,14 @@ class WinePrefix:
         stdout, _ = self.run("winepath", "-u", windows_path)
         return pathlib.Path(stdout.strip())
 
+    def processes(self):
+        """The file names of the prefix's running programs, in lower case (Wine's tasklist writes
+        nothing to a pipe; wmic writes UTF-16)."""
+        result = subprocess.run([WINE, "wmic", "process", "get", "name"], env=self.env, capture_output=True,
+                                timeout=TIMEOUT)
+        return {line.strip().lower() for line in result.stdout.decode("utf-16", "replace").splitlines()[1:]
+                if line.strip()}
+
     def reg_add(self, key, name, data):
         self.run("reg", "add", key, "/v", name, "/d", data, "/f")
 

@@ -37,6 +37,8 @@ const std::vector<Page>& Pages() {
   return pages;
 }
 
+Page ProgressPage(int percent) { return Page{"progress", 360, percent}; }
+
 const char* LanguageCode(Language language) { return language == Language::Chinese ? "zh_cn" : "en_us"; }
 
 bool UseSkin(Language language) {
@@ -54,7 +56,7 @@ WizardPage::WizardPage(Language language, const Page& page) {
   LRESULT ignored = 0;
   manager_.MessageHandler(WM_SIZE, 0, MAKELPARAM(480, page.height), ignored);
   FillTexts(language);
-  Show(page.name);
+  Show(page);
 }
 
 void WizardPage::SetVisible(const wchar_t* name, bool visible) {
@@ -75,7 +77,8 @@ void WizardPage::FillTexts(Language language) {
   if (CControlUI* start = manager_.FindControl(L"BtnStartInstall")) start->SetEnabled(false);
 }
 
-void WizardPage::Show(const std::string& page) {
+void WizardPage::Show(const Page& shown) {
+  const std::string page = shown.name;
   if (page == "ready") {
     if (auto* option = dynamic_cast<COptionUI*>(manager_.FindControl(L"OptReadProtocol"))) option->Selected(true, false);
     if (CControlUI* start = manager_.FindControl(L"BtnStartInstall")) start->SetEnabled(true);
@@ -103,8 +106,10 @@ void WizardPage::Show(const std::string& page) {
     SetVisible(L"BtnStartInstall", false);
     SetVisible(L"HorizontalLayoutUIBottom", false);
     SetVisible(L"HorizontalLayoutUIProgress", true);
-    if (auto* progress = dynamic_cast<CProgressUI*>(manager_.FindControl(L"ProgressUIInstall"))) progress->SetValue(42);
-    if (CControlUI* percent = manager_.FindControl(L"LabelProgress")) percent->SetText(L"42%");
+    if (auto* progress = dynamic_cast<CProgressUI*>(manager_.FindControl(L"ProgressUIInstall")))
+      progress->SetValue(shown.percent);
+    if (CControlUI* percent = manager_.FindControl(L"LabelProgress"))
+      percent->SetText((std::to_wstring(shown.percent) + L"%").c_str());
     if (CControlUI* close = manager_.FindControl(L"BtnUIClose")) close->SetEnabled(false);
   } else if (page == "closelit") {
     // The start page with the pointer resting on the close button, which lights up.

@@ -17,9 +17,12 @@ struct Page {
   // failure, oldsystem (the failure page of a system older than Windows 7)
   const char* name;
   int height;        // client height of the window on that page
+  int percent = 42;  // the progress page's value, shown by the bar and as "%d%%"
 };
 
 const std::vector<Page>& Pages();
+// The progress page at another value.
+Page ProgressPage(int percent);
 const char* LanguageCode(Language language);  // "zh_cn", "en_us"
 // The agreement text the agreement page shows.
 const wchar_t* SampleAgreement();
@@ -48,7 +51,7 @@ class WizardPage {
 
  private:
   void FillTexts(Language language);
-  void Show(const std::string& page);
+  void Show(const Page& page);
   void SetVisible(const wchar_t* name, bool visible);
 
   CPaintManagerUI manager_;

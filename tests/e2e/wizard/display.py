@@ -41,17 +41,24 @@ class VirtualDisplay:
 
     def window(self, title):
         """(x, y, width, height) of the visible X window titled exactly `title`, or None."""
+        places = self.windows(title)
+        return places[-1] if places else None
+
+    def windows(self, title):
+        """(x, y, width, height) of each visible X window titled exactly `title` (Latin-1 titles only)."""
         ids = self.xdotool("search", "--onlyvisible", "--name", "^%s$" % title).split()
-        return self.geometry(ids[-1]) if ids else None
+        return [place for place in map(self.geometry, ids) if place]
 
     def process_window(self, pid):
         """(title, (x, y, width, height)) of the last visible X window of a process, or None."""
         ids = self.xdotool("search", "--onlyvisible", "--pid", str(pid)).split()
-        return (self.xdotool("getwindowname", ids[-1]).strip(), self.geometry(ids[-1])) if ids else None
+        place = self.geometry(ids[-1]) if ids else None
+        return (self.xdotool("getwindowname", ids[-1]).strip(), place) if place else None
 
     def geometry(self, window_id):
+        """(x, y, width, height) of an X window, or None when it went in the meantime."""
         fields = dict(line.split("=", 1) for line in self.xdotool("getwindowgeometry", "--shell", window_id).split())
-        return tuple(int(fields[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+        return tuple(int(fields[k]) for k in ("X", "Y", "WIDTH", "HEIGHT")) if "X" in fields else None
 
     def click(self, x, y):
         self.xdotool("mousemove", "--sync", str(x), str(y), "click", "1")

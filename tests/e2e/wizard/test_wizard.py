@@ -9,7 +9,8 @@ import tempfile
 import time
 import unittest
 
-from wizard import UI_LANGUAGE, Machine, Skin, Wizard, stop_machine_processes, window_lines  # also finds machine.py
+from wizard import (UI_LANGUAGE, Machine, Skin, Wizard, progress_value,  # also finds machine.py
+                    stop_machine_processes, window_lines)
 from machine import APPDATA, APP_PATH_KEY, COMMON_DESKTOP, START_MENU, UNINSTALL_KEY, MiB, program  # noqa: E402
 
 VERSION = "2.25.0.337"
@@ -124,18 +125,6 @@ class StartPage(WizardTest):
         self.assertEqual(w.look().size, (480, 418), "the panel opens again from 360 pixels")
         w.click("OptCustomInstall", "pathpanel")
         self.assertEqual(w.look().size, (480, 360), "and closes to 360 pixels, not below")
-
-
-def progress_value(shown, language):
-    """The percentage the progress bar shows, read from its filled width."""
-    left, top, right, bottom = Skin.place(language, "progress", "ProgressUIInstall")
-    empty = Skin.picture(language, "progress").at(right - 4, (top + bottom) // 2)
-    y = (top + bottom) // 2
-    filled = left
-    for x in range(left + 2, right - 2):
-        if any(abs(a - b) > 24 for a, b in zip(shown.at(x, y), empty)):
-            filled = x + 1
-    return round((filled - left) * 100 / (right - left))
 
 
 class FullInstall(WizardTest):

@@ -65,11 +65,34 @@ class Skin:
             raise AssertionError("skinshot shows no %s on the %s page" % (control, page)) from None
 
     @classmethod
+    def progress_pictures(cls, language, percents):
+        """skinshot's progress page at each value: {value: picture}."""
+        folder = pathlib.Path(tempfile.mkdtemp(prefix="wizard-progress-"))
+        try:
+            subprocess.run([program("SKINSHOT"), str(folder)] + [str(p) for p in sorted(percents)], check=True,
+                           capture_output=True, timeout=300)
+            return {p: picture.read(folder / ("%s-progress-%d.png" % (language, p))) for p in percents}
+        finally:
+            shutil.rmtree(folder, True)
+
+    @classmethod
     def picture(cls, language, page):
         key = (language, page)
         if key not in cls._pictures:
             cls._pictures[key] = picture.read(cls.folder() / ("%s-%s.png" % key))
         return cls._pictures[key]
+
+
+def progress_value(shown, language):
+    """The percentage the progress bar shows, read from its filled width."""
+    left, top, right, bottom = Skin.place(language, "progress", "ProgressUIInstall")
+    empty = Skin.picture(language, "progress").at(right - 4, (top + bottom) // 2)
+    y = (top + bottom) // 2
+    filled = left
+    for x in range(left + 2, right - 2):
+        if any(abs(a - b) > 24 for a, b in zip(shown.at(x, y), empty)):
+            filled = x + 1
+    return round((filled - left) * 100 / (right - left))
 
 
 def window_rows(machine):
