@@ -6,9 +6,10 @@ architecture: every file of bin/ (OXSetup.exe, the updater, the client with its 
 check programs), of debug/, and the payload Active.7z. The compiler cache may serve the
 second build: the objects name no folder.
 
-On a difference each differing pair goes through diffoscope, and archives and 32-bit
-programs, which it reads only as bytes, also as listings (7zz l -slt, objdump -x); the reports
-are kept in REPORT_DIR, one file per pair, beside the second build's log.
+On a difference each differing pair goes through diffoscope; archives and 32-bit programs,
+which it reads only as bytes, also as listings (7zz l -slt, objdump -x), and debug files only as
+their strings. The reports are kept in REPORT_DIR, one file per pair, beside the second
+build's log.
     reproducible_check.py TOP FIRST_WINDOWS_BUILD REPORT_DIR
 Exit code 77: TOP is no git checkout (its files cannot be told from what was built)."""
 import filecmp
@@ -85,35 +86,42 @@ def differences(first, second):
 
 
 def listing_command(arch, path):
-    """What shows a file that diffoscope reads only as bytes, or None."""
+    """What shows a file that diffoscope reads only as bytes, or None. Debug files (which
+    diffoscope would disassemble whole, for minutes, without showing their strings) are shown
+    by their strings, where a build path would be."""
     if path.suffix == ".7z":
         return ["7zz", "l", "-slt", str(path)]
-    if path.suffix in (".exe", ".dll", ".debug") and arch == "i686":
+    if path.suffix == ".debug":
+        return ["strings", "-a", "-n", "6", str(path)]
+    if path.suffix in (".exe", ".dll") and arch == "i686":
         return [f"{arch}-w64-mingw32-objdump", "-x", str(path)]
     return None
 
 
 def diffoscope(first, second, report):
     report.parent.mkdir(parents=True, exist_ok=True)
-    subprocess.run(["diffoscope", "--text", str(report), str(first), str(second)],
+    subprocess.run(["diffoscope", "--max-report-size", str(4 << 20), "--text", str(report), str(first), str(second)],
                    stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
 
 
 def explain(arch, name, first, second, reports):
-    """diffoscope's report on a differing pair, and on their listings where it reads the
-    files only as bytes (each listing naming its file by its name alone)."""
+    """diffoscope's report on a differing pair (but debug files), and on their listings where
+    it reads the files only as bytes (each listing naming its file by its name alone)."""
     if not (first.is_file() and second.is_file()):
         print(f"{arch}/{name}: only in the {'first' if first.is_file() else 'second'} build")
         return
-    report = reports / arch / f"{name}.txt"
-    diffoscope(first, second, report)
+    made = []
+    if first.suffix != ".debug":
+        made.append(reports / arch / f"{name}.txt")
+        diffoscope(first, second, made[-1])
     if listing_command(arch, first):
+        made.append(reports / arch / f"{name}.listing.txt")
         with tempfile.TemporaryDirectory() as work:
             for build, path in (("first", first), ("second", second)):
                 listed = subprocess.run(listing_command(arch, path), capture_output=True, text=True).stdout
                 Path(work, build).write_text(listed.replace(str(path), path.name))
-            diffoscope(Path(work, "first"), Path(work, "second"), reports / arch / f"{name}.listing.txt")
-    print(f"{arch}/{name}: differs; diffoscope's report: {report}")
+            diffoscope(Path(work, "first"), Path(work, "second"), made[-1])
+    print(f"{arch}/{name}: differs; diffoscope: {', '.join(map(str, made))}")
 
 
 def main():
