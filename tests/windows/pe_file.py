@@ -1,5 +1,6 @@
-"""Reads what the Windows checks need of a PE file: machine, subsystem, imported DLLs and
-the resource tree (type, name, language -> bytes and their place in the file), from the
+"""Reads what the Windows checks need of a PE file: machine, time stamp, symbol table,
+subsystem, imported DLLs and the resource tree (type, name, language -> bytes and their
+place in the file), from the
 published PE/COFF layout."""
 import struct
 
@@ -16,8 +17,8 @@ class PeFile:
         pe = struct.unpack_from("<I", self.data, 0x3C)[0]
         if self.data[pe:pe + 4] != b"PE\0\0":
             raise ValueError(f"{path}: no PE signature")
-        machine, sections, _, _, _, optional_size, self.characteristics = struct.unpack_from(
-            "<HHIIIHH", self.data, pe + 4)
+        (machine, sections, self.timestamp, self.symbol_table, self.symbols, optional_size,
+         self.characteristics) = struct.unpack_from("<HHIIIHH", self.data, pe + 4)
         self.machine = MACHINES.get(machine, hex(machine))
         optional = pe + 24
         magic = struct.unpack_from("<H", self.data, optional)[0]
@@ -29,7 +30,15 @@ class PeFile:
         table = optional + optional_size
         for i in range(sections):
             name, vsize, vaddr, rsize, raddr = struct.unpack_from("<8sIIII", self.data, table + 40 * i)
-            self.sections.append((name.rstrip(b"\0").decode(), vaddr, max(vsize, rsize), raddr))
+            self.sections.append((self._section_name(name), vaddr, max(vsize, rsize), raddr))
+
+    def _section_name(self, field):
+        """A name longer than 8 characters is "/<offset>" into the string table, which follows
+        the COFF symbol table."""
+        name = field.rstrip(b"\0").decode()
+        if not name.startswith("/"):
+            return name
+        return self._cstring(self.symbol_table + 18 * self.symbols + int(name[1:]))
 
     def offset(self, rva):
         for _, vaddr, size, raddr in self.sections:
