@@ -1,7 +1,7 @@
 #include "install/archive_look.h"
 
 namespace {
-const size_t kLookAheadBufferSize = 1 << 18;
+const size_t kReadBufferSize = 1 << 18;
 }
 
 ArchiveLook::ArchiveLook(HANDLE archive) : m_reader{{Read, Seek}, archive, 0} {}
@@ -12,9 +12,9 @@ ArchiveLook::~ArchiveLook() {
 
 SRes ArchiveLook::Init() {
   LookToRead2_CreateVTable(&m_look, False);
-  m_look.buf = static_cast<Byte*>(ISzAlloc_Alloc(&g_szAlloc, kLookAheadBufferSize));
+  m_look.buf = static_cast<Byte*>(ISzAlloc_Alloc(&g_szAlloc, kReadBufferSize));
   if (m_look.buf == nullptr) return SZ_ERROR_MEM;
-  m_look.bufSize = kLookAheadBufferSize;
+  m_look.bufSize = kReadBufferSize;
   m_look.realStream = &m_reader.vt;
   m_reader.position = 0;
   LookToRead2_INIT(&m_look);
