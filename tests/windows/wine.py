@@ -32,6 +32,9 @@ class WinePrefix:
         if display:
             self.env["DISPLAY"] = display
         self.run("wineboot", "-i")
+        # wineboot returns while the prefix's first programs may still be setting it up; a
+        # program started meanwhile can fail to start ("ShellExecuteEx failed").
+        subprocess.run([WINESERVER, "-w"], env=self.env, capture_output=True, timeout=TIMEOUT)
         if not display:
             self.reg_add("HKCU\\Software\\Wine\\Drivers", "Graphics", "null")
 
