@@ -48,6 +48,13 @@ bool ContainsName(const std::vector<std::wstring>& names, const std::wstring& na
 }
 }  // namespace
 
+std::wstring ArchiveEntryName(const CSzArEx& db, UInt32 index) {
+  const size_t length = SzArEx_GetFileNameUtf16(&db, index, nullptr);
+  std::u16string utf16(length, u'\0');
+  SzArEx_GetFileNameUtf16(&db, index, reinterpret_cast<UInt16*>(utf16.data()));
+  return EntryPathFromUtf16(utf16.c_str());
+}
+
 bool Read7zipTopLevelNames(const void* data, size_t size, std::vector<std::wstring>& names) {
   if (data == nullptr) return false;
   MemoryInStream stream{{MemoryRead, MemorySeek}, static_cast<const Byte*>(data), size, 0};
@@ -64,9 +71,7 @@ bool Read7zipTopLevelNames(const void* data, size_t size, std::vector<std::wstri
   SzArEx_Init(&db);
   const bool opened = SzArEx_Open(&db, &look.vt, &g_szAlloc, &g_szAlloc) == SZ_OK;
   for (UInt32 i = 0; opened && i < db.NumFiles; ++i) {
-    std::u16string utf16(SzArEx_GetFileNameUtf16(&db, i, nullptr), u'\0');
-    SzArEx_GetFileNameUtf16(&db, i, reinterpret_cast<UInt16*>(utf16.data()));
-    const std::wstring path = EntryPathFromUtf16(utf16.c_str());
+    const std::wstring path = ArchiveEntryName(db, i);
     const std::wstring top = path.substr(0, path.find(L'\\'));
     if (!top.empty() && !ContainsName(names, top)) names.push_back(top);
   }

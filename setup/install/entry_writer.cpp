@@ -25,13 +25,6 @@ bool EntryWriter::HoldDestination() {
   return m_folders.Hold(m_destination);
 }
 
-std::wstring ArchiveEntryName(const CSzArEx& db, UInt32 index) {
-  const size_t length = SzArEx_GetFileNameUtf16(&db, index, nullptr);
-  std::u16string utf16(length, u'\0');
-  SzArEx_GetFileNameUtf16(&db, index, reinterpret_cast<UInt16*>(utf16.data()));
-  return EntryPathFromUtf16(utf16.c_str());
-}
-
 SRes EntryWriter::Write(UInt32 index, CreatedByEntry* created) {
   const std::wstring name = ArchiveEntryName(m_db, index);
   std::wstring path;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "install/archive_look.h"
+#include "install/archive_names.h"
 #include "install/block_cache.h"
 #include "install/entry_folders.h"
 #include "install/entry_log.h"
@@ -20,9 +21,6 @@ struct CreatedByEntry {
   std::wstring file;                 // empty when the file existed and was overwritten
   std::vector<std::wstring> folders; // in the order they were created
 };
-
-// The name archive entry `index` is stored under, with "\" as separator.
-std::wstring ArchiveEntryName(const CSzArEx& db, UInt32 index);
 
 class EntryWriter {
  public:
