@@ -122,8 +122,10 @@ SRes FolderStream::Refill() {
     const Byte* converted = z7_BranchConvSt_X86_Dec(piece, m_filled, static_cast<UInt32>(m_pieceStart), &m_filterState);
     if (!last) m_ready = static_cast<size_t>(converted - piece);
   }
-  m_crc = CrcUpdate(m_crc, piece, m_ready);
-  if (last && m_hasCrc && CRC_GET_DIGEST(m_crc) != m_expectedCrc) return SZ_ERROR_CRC;
+  if (m_hasCrc) {
+    m_crc = CrcUpdate(m_crc, piece, m_ready);
+    if (last && CRC_GET_DIGEST(m_crc) != m_expectedCrc) return SZ_ERROR_CRC;
+  }
   return SZ_OK;
 }
 
