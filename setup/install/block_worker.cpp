@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "install/entry_name.h"
-#include "install/folder_stream.h"
 #include "support/folder_helpers.h"
 
 BlockWorker::BlockWorker(const CSzArEx& db, HANDLE archive, std::wstring destination, UInt32 firstFolder)
@@ -37,13 +36,19 @@ DWORD BlockWorker::Run(void*) {
     Publish(std::nullopt);
     return 0;
   }
+  FolderStream stream(m_db, look.Stream());
   EntryLog log(true);
-  EntryWriter writer(m_db, look, m_destination, log);
+  EntryWriter writer(m_db, look, stream, m_destination, log);
   writer.SetStopCheck([this] { return StopSignalled(); });
-  for (UInt32 index : m_entries) {
+  for (size_t k = 0; k < m_entries.size(); ++k) {
     if (StopSignalled()) break;
-    Written written{index, SZ_OK, {}, {}};
-    written.res = writer.Write(index, &written.created);
+    if (m_waitedFor.load() && m_pipe.Open(StopEvent())) {
+      Publish(Written{m_entries[k], SZ_OK, {}, {}, true});
+      Feed(stream, k);
+      break;
+    }
+    Written written{m_entries[k], SZ_OK, {}, {}, false};
+    written.res = writer.Write(m_entries[k], &written.created);
     written.lines = log.TakeLines();
     const bool failed = written.res != SZ_OK;
     Publish(std::move(written));
@@ -51,6 +56,36 @@ DWORD BlockWorker::Run(void*) {
   }
   Publish(std::nullopt);
   return 0;
+}
+
+void BlockWorker::Feed(FolderStream& stream, size_t first) {
+  for (size_t k = first; k < m_entries.size() && !StopSignalled(); ++k) {
+    if (!FeedFile(stream, m_entries[k])) break;
+  }
+  m_pipe.End();
+}
+
+bool BlockWorker::FeedFile(FolderStream& stream, UInt32 index) {
+  const UInt32 folder = m_db.FileToFolder[index];
+  UInt64 offset = OffsetInBlock(m_db, index);
+  SRes res = stream.Seek(folder, offset);
+  if (res != SZ_OK) {
+    m_pipe.PutSeekFailure(folder, res);
+    return false;
+  }
+  for (UInt64 left = SzArEx_GetFileSize(&m_db, index); left > 0;) {
+    const Byte* data = nullptr;
+    size_t size = 0;
+    res = stream.Read(left < BlockPipe::kPieceSize ? static_cast<size_t>(left) : BlockPipe::kPieceSize, &data, &size);
+    if (res != SZ_OK) {
+      m_pipe.PutReadFailure(folder, offset, res);
+      return false;
+    }
+    if (!m_pipe.Put(folder, offset, data, size)) return false;
+    left -= size;
+    offset += size;
+  }
+  return true;
 }
 
 void BlockWorker::Publish(std::optional<Written> written) {
@@ -79,13 +114,20 @@ bool BlockWorker::NextWritten(Written* written) {
   }
 }
 
-bool BlockWorker::Take(UInt32 index, SRes* res) {
+SRes BlockWorker::Take(UInt32 index, EntryWriter& writer) {
+  if (m_handedOver) return writer.Write(index);
+  m_waitedFor.store(true);
   Written written;
-  if (!NextWritten(&written)) return false;
+  if (!NextWritten(&written)) return writer.Write(index);
+  // The worker hands over and writes its entries in archive order, the order they are taken in.
+  if (written.index != index) return SZ_ERROR_FAIL;
+  if (written.handedOver) {
+    m_handedOver = true;
+    writer.UseBlockBytes(m_pipe);
+    return writer.Write(index);
+  }
   EntryLog::WriteLines(written.lines);
-  // The worker writes its entries in archive order, the same order they are taken in.
-  *res = written.index == index ? written.res : SZ_ERROR_FAIL;
-  return true;
+  return written.res;
 }
 
 void BlockWorker::Finish(UInt32 next) {

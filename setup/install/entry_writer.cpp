@@ -18,8 +18,15 @@ bool WriteAll(HANDLE output, const Byte* data, size_t size) {
 }
 }  // namespace
 
-EntryWriter::EntryWriter(const CSzArEx& db, ArchiveLook& look, const std::wstring& destination, EntryLog& log)
-    : m_db(db), m_look(look), m_destination(destination), m_log(log), m_folders(destination, log), m_cache(db) {}
+EntryWriter::EntryWriter(const CSzArEx& db, ArchiveLook& look, BlockBytes& blocks, const std::wstring& destination,
+                         EntryLog& log)
+    : m_db(db),
+      m_look(look),
+      m_destination(destination),
+      m_log(log),
+      m_folders(destination, log),
+      m_blocks(&blocks),
+      m_cache(db) {}
 
 bool EntryWriter::HoldDestination() {
   return m_folders.Hold(m_destination);
@@ -50,10 +57,7 @@ SRes EntryWriter::WriteFileEntry(UInt32 index, const std::wstring& filePath, Cre
   size_t size = 0;
   SRes res = SZ_OK;
   if (streamed) {
-    // Entries come in archive order, so each file of a block starts where the one before ended.
-    const UInt64 offset = m_db.UnpackPositions[index] - m_db.UnpackPositions[m_db.FolderToFile[folder]];
-    if (m_stream.Folder() != folder) res = m_stream.Start(m_db, m_look.Stream(), folder);
-    if (res == SZ_OK && m_stream.Position() != offset) res = SZ_ERROR_FAIL;
+    res = m_blocks->Seek(folder, OffsetInBlock(m_db, index));
   } else {
     res = m_cache.File(m_look.Stream(), index, &data, &size);
   }
@@ -108,7 +112,7 @@ SRes EntryWriter::StreamFile(UInt32 index, LPCWSTR filePath, ScopedHandle& outpu
       res = SZ_ERROR_PROGRESS;
       break;
     }
-    res = m_stream.Read(left < kWriteSize ? static_cast<size_t>(left) : kWriteSize, &data, &size);
+    res = m_blocks->Read(left < kWriteSize ? static_cast<size_t>(left) : kWriteSize, &data, &size);
     if (res != SZ_OK) {
       decoded = false;
       break;

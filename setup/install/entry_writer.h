@@ -10,6 +10,7 @@
 
 #include "install/archive_look.h"
 #include "install/archive_names.h"
+#include "install/block_bytes.h"
 #include "install/block_cache.h"
 #include "install/entry_folders.h"
 #include "install/entry_log.h"
@@ -24,15 +25,19 @@ struct CreatedByEntry {
 
 class EntryWriter {
  public:
-  // destination: a full path without a trailing "\". The database, the look stream and the
-  // log must outlive the writer; the look stream is this writer's alone.
-  EntryWriter(const CSzArEx& db, ArchiveLook& look, const std::wstring& destination, EntryLog& log);
+  // destination: a full path without a trailing "\". The files of blocks decoded piece by
+  // piece come from `blocks`, the others through the look stream, which is this writer's
+  // alone. The database, the look stream, the bytes and the log must outlive the writer.
+  EntryWriter(const CSzArEx& db, ArchiveLook& look, BlockBytes& blocks, const std::wstring& destination,
+              EntryLog& log);
 
   // Holds the destination itself; false, logged, when it cannot be held as a folder.
   bool HoldDestination();
   // Asked between pieces of a file: when it answers true the file is given up, deleted,
   // and Write returns SZ_ERROR_PROGRESS.
   void SetStopCheck(std::function<bool()> stopRequested) { m_stopRequested = std::move(stopRequested); }
+  // From now on the files of blocks decoded piece by piece come from `blocks`.
+  void UseBlockBytes(BlockBytes& blocks) { m_blocks = &blocks; }
 
   // Writes entry `index` (a folder, or a file with its attributes). The first failure is
   // the result (the SDK's code, SZ_ERROR_ARCHIVE for a refused name, SZ_ERROR_FAIL for an
@@ -50,7 +55,7 @@ class EntryWriter {
   std::wstring m_destination;
   EntryLog& m_log;
   EntryFolders m_folders;
-  FolderStream m_stream;
+  BlockBytes* m_blocks;
   BlockCache m_cache;
   std::function<bool()> m_stopRequested;
 };

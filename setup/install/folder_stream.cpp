@@ -25,7 +25,7 @@ UInt64 DictionarySize(Byte prop) {
 }
 }  // namespace
 
-FolderStream::FolderStream() {
+FolderStream::FolderStream(const CSzArEx& db, ILookInStreamPtr in) : m_db(db), m_in(in) {
   Lzma2Dec_CONSTRUCT(&m_decoder)
 }
 
@@ -52,16 +52,21 @@ bool FolderStream::Decodes(const CSzArEx& db, UInt32 folderIndex) {
          folder.NumBonds == 1 && folder.Bonds[0].InIndex == 1 && folder.Bonds[0].OutIndex == 0;
 }
 
-SRes FolderStream::Start(const CSzArEx& db, ILookInStreamPtr in, UInt32 folderIndex) {
+SRes FolderStream::Seek(UInt32 folder, UInt64 offset) {
+  if (m_folder != folder) RINOK(Start(folder))
+  return m_position == offset ? SZ_OK : SZ_ERROR_FAIL;
+}
+
+SRes FolderStream::Start(UInt32 folderIndex) {
   Reset();
   CSzFolder folder;
-  if (!ParseFolder(db.db, folderIndex, &folder)) return SZ_ERROR_UNSUPPORTED;
-  const Byte prop = db.db.CodersData[db.db.FoCodersOffsets[folderIndex] + folder.Coders[0].PropsOffset];
+  if (!ParseFolder(m_db.db, folderIndex, &folder)) return SZ_ERROR_UNSUPPORTED;
+  const Byte prop = m_db.db.CodersData[m_db.db.FoCodersOffsets[folderIndex] + folder.Coders[0].PropsOffset];
   RINOK(Lzma2Dec_AllocateProbs(&m_decoder, prop, &g_szAlloc))
 
   // The dictionary is a ring the decoder wraps around; a block smaller than the dictionary
   // never wraps, so the ring need not be larger than the block.
-  m_unpackSize = SzAr_GetFolderUnpackSize(&db.db, folderIndex);
+  m_unpackSize = SzAr_GetFolderUnpackSize(&m_db.db, folderIndex);
   const UInt64 dictionarySize = m_unpackSize < DictionarySize(prop) ? m_unpackSize : DictionarySize(prop);
   if (dictionarySize != static_cast<size_t>(dictionarySize)) return SZ_ERROR_MEM;
   if (m_dictionarySize < dictionarySize) {
@@ -76,14 +81,13 @@ SRes FolderStream::Start(const CSzArEx& db, ILookInStreamPtr in, UInt32 folderIn
   m_decoder.decoder.dicBufSize = static_cast<SizeT>(dictionarySize);
   Lzma2Dec_Init(&m_decoder);
 
-  const UInt64* pack = db.db.PackPositions + db.db.FoStartPackStreamIndex[folderIndex];
-  RINOK(LookInStream_SeekTo(in, db.dataPos + pack[0]))
-  m_in = in;
+  const UInt64* pack = m_db.db.PackPositions + m_db.db.FoStartPackStreamIndex[folderIndex];
+  RINOK(LookInStream_SeekTo(m_in, m_db.dataPos + pack[0]))
   m_packLeft = pack[1] - pack[0];
   m_branchFilter = folder.NumCoders == 2;
   m_filterState = Z7_BRANCH_CONV_ST_X86_STATE_INIT_VAL;
-  m_hasCrc = SzBitWithVals_Check(&db.db.FolderCRCs, folderIndex);
-  m_expectedCrc = m_hasCrc ? db.db.FolderCRCs.Vals[folderIndex] : 0;
+  m_hasCrc = SzBitWithVals_Check(&m_db.db.FolderCRCs, folderIndex);
+  m_expectedCrc = m_hasCrc ? m_db.db.FolderCRCs.Vals[folderIndex] : 0;
   m_crc = CRC_INIT_VAL;
   m_decoded = m_pieceStart = m_position = 0;
   m_filled = m_ready = m_given = 0;

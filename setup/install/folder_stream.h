@@ -8,13 +8,15 @@
 #include <cstdlib>
 #include <memory>
 
+#include "install/block_bytes.h"
 #include "win32/api.h"
 #include "lzma/sdk.h"
 
-class FolderStream {
+class FolderStream : public BlockBytes {
  public:
-  FolderStream();
-  ~FolderStream();
+  // Reads the archive `db` describes through `in`; both must outlive the stream.
+  FolderStream(const CSzArEx& db, ILookInStreamPtr in);
+  ~FolderStream() override;
   FolderStream(const FolderStream&) = delete;
   FolderStream& operator=(const FolderStream&) = delete;
 
@@ -22,19 +24,13 @@ class FolderStream {
   // the SDK's whole-block decoder).
   static bool Decodes(const CSzArEx& db, UInt32 folderIndex);
 
-  // Starts decoding the block from its first byte; the look stream is positioned at the
-  // block's packed stream.
-  SRes Start(const CSzArEx& db, ILookInStreamPtr in, UInt32 folderIndex);
+  // A block other than the one being read starts decoding from its first byte, with the
+  // look stream positioned at its packed stream.
+  SRes Seek(UInt32 folder, UInt64 offset) override;
 
-  // The block's next decoded bytes, at most `wanted` and at least one while the block has
-  // bytes left; *data stays valid until the next call. The block's last bytes are given only
-  // once its packed stream has been found to end there and its CRC, when the archive stores
-  // one, matched: a damaged block fails at the latest on its last file.
-  SRes Read(size_t wanted, const Byte** data, size_t* size);
-
-  UInt32 Folder() const { return m_folder; }
-  // Bytes of the block given by Read so far.
-  UInt64 Position() const { return m_position; }
+  // The block's last bytes are given only once its packed stream has been found to end
+  // there and its CRC, when the archive stores one, matched.
+  SRes Read(size_t wanted, const Byte** data, size_t* size) override;
 
  private:
   struct Free {
@@ -47,15 +43,17 @@ class FolderStream {
     void operator()(Byte* p) const { VirtualFree(p, 0, MEM_RELEASE); }
   };
 
+  SRes Start(UInt32 folderIndex);
   SRes Refill();
   SRes Decode(size_t room);
   void Reset();
 
+  const CSzArEx& m_db;
+  ILookInStreamPtr m_in;
   CLzma2Dec m_decoder;
   std::unique_ptr<Byte, VirtualFreeDeleter> m_dictionary;
   size_t m_dictionarySize = 0;
   std::unique_ptr<Byte, Free> m_piece;
-  ILookInStreamPtr m_in = nullptr;
   UInt32 m_folder = 0xFFFFFFFF;
   bool m_branchFilter = false;
   UInt32 m_filterState = 0;
@@ -69,5 +67,5 @@ class FolderStream {
   size_t m_filled = 0;      // decoded bytes in the piece
   size_t m_ready = 0;       // of them, filtered and checked, ready to be given
   size_t m_given = 0;       // of them, given by Read
-  UInt64 m_position = 0;
+  UInt64 m_position = 0;    // bytes of the block given by Read
 };

@@ -6,6 +6,7 @@
 #include "install/block_worker.h"
 #include "install/entry_log.h"
 #include "install/entry_writer.h"
+#include "install/folder_stream.h"
 #include "lzma/sdk.h"
 #include "support/log.h"
 #include "support/os_info.h"
@@ -68,7 +69,8 @@ bool Unzip7zipFile(HANDLE zipFile, LPCWSTR szDestFolder, const UnzipProgress* pr
 
   g_nUnzipTotal = db.NumFiles;
   EntryLog log(false);
-  EntryWriter writer(db, look, destination, log);
+  FolderStream stream(db, look.Stream());
+  EntryWriter writer(db, look, stream, destination, log);
   const UInt32 firstData = FirstEntryWithData(db);
   BlockWorker worker(db, zipFile, destination, firstData < db.NumFiles ? db.FileToFolder[firstData] : 0);
   const bool twoThreads = threads >= 2 && worker.HasWork();
@@ -80,7 +82,7 @@ bool Unzip7zipFile(HANDLE zipFile, LPCWSTR szDestFolder, const UnzipProgress* pr
     // folders, as packers list them) are made, so that it finds them as one thread would.
     if (twoThreads && i == firstData) worker.Begin();
     if (progress != nullptr && progress->callback != nullptr) progress->callback(progress->userData, &i);
-    if (!worker.Owns(i) || !worker.Take(i, &res)) res = writer.Write(i);
+    res = worker.Owns(i) ? worker.Take(i, writer) : writer.Write(i);
   }
   worker.Finish(res == SZ_OK ? i : i - 1);
   return res == SZ_OK;

@@ -160,12 +160,20 @@ void Damage(const fs::path& file, uint64_t at) {
 }
 
 // What the SDK reads of an archive's header: where each solid block's packed stream lies
-// ({start, size}), the first entry with data, and the name of the last one.
+// ({start, size}), the first entry with data, and the names of the first file of the third
+// block and of the last file.
 struct Layout {
   std::vector<std::pair<uint64_t, uint64_t>> blocks;
   UINT firstData = 0;
+  std::string thirdBlockFirst;
   std::string lastData;
 };
+
+std::string EntryName(const CSzArEx& db, UInt32 index) {
+  std::u16string name(SzArEx_GetFileNameUtf16(&db, index, nullptr), u'\0');
+  SzArEx_GetFileNameUtf16(&db, index, reinterpret_cast<UInt16*>(name.data()));
+  return std::string(name.begin(), name.end() - 1);
+}
 
 Layout ReadLayout(const fs::path& archive) {
   CFileInStream file;
@@ -190,9 +198,8 @@ Layout ReadLayout(const fs::path& archive) {
     while (layout.firstData < db.NumFiles && db.FileToFolder[layout.firstData] == 0xFFFFFFFF) ++layout.firstData;
     UInt32 last = db.NumFiles;
     while (last > 0 && db.FileToFolder[last - 1] == 0xFFFFFFFF) --last;
-    std::u16string name(SzArEx_GetFileNameUtf16(&db, last - 1, nullptr), u'\0');
-    SzArEx_GetFileNameUtf16(&db, last - 1, reinterpret_cast<UInt16*>(name.data()));
-    layout.lastData.assign(name.begin(), name.end() - 1);
+    layout.lastData = EntryName(db, last - 1);
+    if (db.db.NumFolders > 2) layout.thirdBlockFirst = EntryName(db, db.FolderToFile[2]);
   }
   SzArEx_Free(&db, &g_szAlloc);
   File_Close(&file.file);
@@ -288,10 +295,12 @@ void ExpectSame(const Outcome& two, const Outcome& one) {
 }
 
 // The archive as packed, with its first block damaged, and with its second damaged: two
-// threads leave what one thread leaves. Intact, and with the first block damaged, the first
-// thread waits at its first file until the second has written the archive's last one: the
-// second thread's entries are then all taken from it, or, when the first block fails, all
-// taken back.
+// threads leave what one thread leaves. The first thread waits at its first file: not at all
+// (the second thread soon hands the bytes of its blocks over and the first writes them), until
+// the second has written the third block's first file (it hands over the rest), or until it
+// has written the archive's last file (the second thread's entries are then all taken from
+// it, or, when the first block fails, all taken back). With the second block damaged the
+// first thread waits for nothing: the files waited for would never come.
 TEST_P(Unzip7zipTest, TwoThreadsDoWhatOneThreadDoes) {
   const Layout layout = ReadLayout(archive_);
   ASSERT_GE(layout.blocks.size(), 3u);
@@ -302,18 +311,20 @@ TEST_P(Unzip7zipTest, TwoThreadsDoWhatOneThreadDoes) {
     fs::copy_file(intact, archive_, fs::copy_options::overwrite_existing);
     if (damaged >= 0) Damage(archive_, layout.blocks[damaged].first + layout.blocks[damaged].second / 2);
     const Outcome one = Extract(machine_, work_ / "out", 1);
-    Progress wait;
-    if (GetParam().streamed && damaged < 1) {
-      wait.waitAt = layout.firstData;
-      wait.waitFor = work_ / "out" / layout.lastData;
-    }
-    const Outcome two = Extract(machine_, work_ / "out", 2, wait);
     EXPECT_EQ(one.result, damaged < 0);
     if (damaged < 0) {
       EXPECT_EQ(one.progress.size(), one.tree.size()) << "one call per entry";
     }
-    ExpectSame(two, one);
-
+    for (const std::string& waitFor : {std::string(), layout.thirdBlockFirst, layout.lastData}) {
+      if (!waitFor.empty() && (!GetParam().streamed || damaged == 1)) continue;
+      SCOPED_TRACE("waiting for " + (waitFor.empty() ? std::string("nothing") : waitFor));
+      Progress wait;
+      if (!waitFor.empty()) {
+        wait.waitAt = layout.firstData;
+        wait.waitFor = work_ / "out" / waitFor;
+      }
+      ExpectSame(Extract(machine_, work_ / "out", 2, wait), one);
+    }
   }
 }
 
