@@ -39,6 +39,15 @@ void FolderStream::Reset() {
   m_folder = 0xFFFFFFFF;
 }
 
+// Once a block is decoded to its end its last bytes wait in the piece: the dictionary and
+// the decoder's state go at once, so that a thread whose block ended holds neither.
+void FolderStream::FreeDecoder() {
+  Lzma2Dec_FreeProbs(&m_decoder, &g_szAlloc);
+  m_decoder.decoder.dic = nullptr;
+  m_dictionary.reset();
+  m_dictionarySize = 0;
+}
+
 bool FolderStream::Decodes(const CSzArEx& db, UInt32 folderIndex) {
   CSzFolder folder;
   if (!ParseFolder(db.db, folderIndex, &folder) || SzAr_GetFolderUnpackSize(&db.db, folderIndex) == 0) return false;
@@ -121,6 +130,7 @@ SRes FolderStream::Refill() {
 
   RINOK(Decode(kPieceSize - m_filled))
   const bool last = m_decoded == m_unpackSize;
+  if (last) FreeDecoder();
   m_ready = m_filled;
   if (m_branchFilter) {
     const Byte* converted = z7_BranchConvSt_X86_Dec(piece, m_filled, static_cast<UInt32>(m_pieceStart), &m_filterState);

@@ -44,6 +44,7 @@ class FolderStream : public BlockBytes {
   };
 
   SRes Start(UInt32 folderIndex);
+  void FreeDecoder();
   SRes Refill();
   SRes Decode(size_t room);
   void Reset();
