@@ -21,8 +21,9 @@ struct UnzipProgress {
 // before it is rolled back. True when every entry was unpacked.
 bool Unzip7zip(LPCWSTR szZipFile, LPCWSTR szDestFolder, const UnzipProgress* progress);
 // The same, reading the archive through a handle the caller opened with read access. With
-// two threads, the files of the solid blocks after the first are written by a second thread
-// (BlockWorker) while this one writes the first block's; the progress calls, the log lines
+// two threads, the solid blocks after the first are decoded by a second thread (BlockWorker)
+// while this one writes the first block's; the second writes their files until this one is
+// free to write them from its decoded bytes. The progress calls, the log lines
 // and the outcome of a failure are those of one thread, in archive order, and the second
 // thread has ended when this returns. With one thread, or an archive of one block, all is
 // written here.
