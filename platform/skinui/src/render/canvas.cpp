@@ -42,8 +42,6 @@ void Canvas::Resize(int width, int height) {
   clips_.assign(1, RECT{0, 0, width_, height_});
 }
 
-void Canvas::Clear() { std::fill(pixels_.begin(), pixels_.end(), 0u); }
-
 void Canvas::Clear(const RECT& rect) {
   const RECT r = Intersect(rect, RECT{0, 0, width_, height_});
   for (int y = r.top; y < r.bottom; ++y) {

@@ -28,7 +28,6 @@ class Canvas {
   Canvas() = default;
   Canvas(int width, int height);
   void Resize(int width, int height);  // cleared to transparent
-  void Clear();
   // Makes the pixels of `rect` transparent.
   void Clear(const RECT& rect);
 
