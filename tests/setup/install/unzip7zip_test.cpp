@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "install/archive_names.h"
 #include "install/unzip7zip.h"
 #include "install_machine.h"
 #include "lzma/sdk.h"
@@ -169,10 +170,11 @@ struct Layout {
   std::string lastData;
 };
 
+// An entry's name as stored (the test's names are ASCII), with "/" between its parts.
 std::string EntryName(const CSzArEx& db, UInt32 index) {
-  std::u16string name(SzArEx_GetFileNameUtf16(&db, index, nullptr), u'\0');
-  SzArEx_GetFileNameUtf16(&db, index, reinterpret_cast<UInt16*>(name.data()));
-  return std::string(name.begin(), name.end() - 1);
+  std::string name;
+  for (const wchar_t c : ArchiveEntryName(db, index)) name += c == L'\\' ? '/' : static_cast<char>(c);
+  return name;
 }
 
 Layout ReadLayout(const fs::path& archive) {
