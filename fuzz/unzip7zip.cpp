@@ -16,7 +16,7 @@
 
 #include "core/unicode.h"
 #include "fuzz_check.h"
-#include "install/unzip7zip.h"
+#include "install/extract/unzip7zip.h"
 #include "temp_machine.h"
 
 namespace fs = std::filesystem;

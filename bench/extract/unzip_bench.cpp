@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "install/unzip7zip.h"
+#include "install/extract/unzip7zip.h"
 #include "support/log.h"
 #include "win32/api.h"
 

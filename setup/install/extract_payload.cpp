@@ -1,7 +1,7 @@
 // The payload: the client as a 7z archive in resource ("Active7z", 132) of the setup
 // program, written to <install path>Active.7z, unpacked into the install folder, deleted;
 // held throughout (UnzipPayloadArchive).
-#include "install/archive_names.h"
+#include "install/extract/archive_names.h"
 #include "install/install_mgr.h"
 #include "install/payload_archive.h"
 #include "install/progress_window.h"

@@ -3,7 +3,7 @@
 // created until it is gone: no other process can write, rename or delete it in between.
 #pragma once
 
-#include "install/unzip7zip.h"
+#include "install/extract/unzip7zip.h"
 #include "win32/api.h"
 
 // Creates archivePath anew (whatever was there, a link included, is removed first; a name

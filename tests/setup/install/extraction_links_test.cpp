@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "install/unzip7zip.h"
+#include "install/extract/unzip7zip.h"
 #include "install_machine.h"
 
 namespace fs = std::filesystem;

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "install/archive_look.h"
-#include "install/archive_names.h"
-#include "install/block_bytes.h"
-#include "install/block_cache.h"
-#include "install/entry_folders.h"
-#include "install/entry_log.h"
-#include "install/folder_stream.h"
+#include "install/extract/archive_look.h"
+#include "install/extract/archive_names.h"
+#include "install/extract/block_bytes.h"
+#include "install/extract/block_cache.h"
+#include "install/extract/entry_folders.h"
+#include "install/extract/entry_log.h"
+#include "install/extract/folder_stream.h"
 #include "support/scoped_handle.h"
 
 // What writing an entry made that was not there before it.

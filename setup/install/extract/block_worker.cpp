@@ -1,8 +1,8 @@
-#include "install/block_worker.h"
+#include "install/extract/block_worker.h"
 
 #include <utility>
 
-#include "install/entry_name.h"
+#include "install/extract/entry_name.h"
 #include "support/folder_helpers.h"
 
 BlockWorker::BlockWorker(const CSzArEx& db, HANDLE archive, std::wstring destination, UInt32 firstFolder)

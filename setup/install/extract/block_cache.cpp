@@ -1,6 +1,6 @@
-#include "install/block_cache.h"
+#include "install/extract/block_cache.h"
 
-#include "install/folder_stream.h"
+#include "install/extract/folder_stream.h"
 
 BlockCache::~BlockCache() {
   if (m_base != nullptr) VirtualFree(m_base, 0, MEM_RELEASE);

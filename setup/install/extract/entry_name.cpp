@@ -1,4 +1,4 @@
-#include "install/entry_name.h"
+#include "install/extract/entry_name.h"
 
 #include <algorithm>
 #include <cwchar>

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "entry_name_cases.h"
-#include "install/entry_name.h"
+#include "install/extract/entry_name.h"
 #include "install_machine.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "install/block_bytes.h"
+#include "install/extract/block_bytes.h"
 #include "win32/api.h"
 #include "lzma/sdk.h"
 

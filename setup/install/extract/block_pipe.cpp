@@ -1,4 +1,4 @@
-#include "install/block_pipe.h"
+#include "install/extract/block_pipe.h"
 
 #include <cstring>
 #include <new>

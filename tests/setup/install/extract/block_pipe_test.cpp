@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "install/block_pipe.h"
+#include "install/extract/block_pipe.h"
 #include "support/scoped_handle.h"
 
 namespace {

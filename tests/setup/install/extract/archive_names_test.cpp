@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "install/archive_names.h"
+#include "install/extract/archive_names.h"
 
 namespace {
 std::vector<char> ReadBytes(const char* path) {

@@ -1,4 +1,4 @@
-#include "install/entry_log.h"
+#include "install/extract/entry_log.h"
 
 #include <cstdarg>
 #include <utility>

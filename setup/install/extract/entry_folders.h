@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "install/entry_log.h"
+#include "install/extract/entry_log.h"
 #include "support/held_folder.h"
 
 class EntryFolders {

@@ -1,9 +1,9 @@
-#include "install/archive_names.h"
+#include "install/extract/archive_names.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "install/entry_name.h"
+#include "install/extract/entry_name.h"
 #include "lzma/sdk.h"
 
 namespace {

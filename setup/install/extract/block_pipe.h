@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "install/block_bytes.h"
+#include "install/extract/block_bytes.h"
 #include "support/lock_cs.h"
 #include "support/scoped_handle.h"
 #include "win32/api.h"

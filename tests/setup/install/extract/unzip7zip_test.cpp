@@ -18,8 +18,8 @@
 #include <utility>
 #include <vector>
 
-#include "install/archive_names.h"
-#include "install/unzip7zip.h"
+#include "install/extract/archive_names.h"
+#include "install/extract/unzip7zip.h"
 #include "install_machine.h"
 #include "lzma/sdk.h"
 

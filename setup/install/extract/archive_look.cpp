@@ -1,4 +1,4 @@
-#include "install/archive_look.h"
+#include "install/extract/archive_look.h"
 
 namespace {
 const size_t kReadBufferSize = 1 << 18;

@@ -1,4 +1,4 @@
-#include "install/entry_folders.h"
+#include "install/extract/entry_folders.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "install/folder_stream.h"
+#include "install/extract/folder_stream.h"
 
 #include <cstring>
 

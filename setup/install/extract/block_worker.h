@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "install/block_pipe.h"
-#include "install/entry_writer.h"
-#include "install/folder_stream.h"
+#include "install/extract/block_pipe.h"
+#include "install/extract/entry_writer.h"
+#include "install/extract/folder_stream.h"
 #include "lzma/sdk.h"
 #include "support/base_thread.h"
 #include "support/lock_cs.h"

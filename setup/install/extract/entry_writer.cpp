@@ -1,8 +1,8 @@
-#include "install/entry_writer.h"
+#include "install/extract/entry_writer.h"
 
 #include <utility>
 
-#include "install/entry_name.h"
+#include "install/extract/entry_name.h"
 #include "support/held_folder.h"
 #include "support/scoped_handle.h"
 

@@ -1,12 +1,12 @@
-#include "install/unzip7zip.h"
+#include "install/extract/unzip7zip.h"
 
 #include <string>
 
-#include "install/archive_look.h"
-#include "install/block_worker.h"
-#include "install/entry_log.h"
-#include "install/entry_writer.h"
-#include "install/folder_stream.h"
+#include "install/extract/archive_look.h"
+#include "install/extract/block_worker.h"
+#include "install/extract/entry_log.h"
+#include "install/extract/entry_writer.h"
+#include "install/extract/folder_stream.h"
 #include "lzma/sdk.h"
 #include "support/log.h"
 #include "support/os_info.h"
