@@ -1,11 +1,13 @@
 """Reads a cross-built OXSetup.exe's headers: processor and PE form, GUI subsystem, only
 system DLLs imported (the tool chain's runtime is linked in), and every resource of the
-build's resource list present with the listed file's bytes. Where the build holds the
-Windows launcher, every program and library of its client folder too: processor and PE
-form, GUI subsystem, no DLL of the tool chain imported (Qt's own are the only others).
+build's resource list present with the listed file's bytes. Then the client folder: the
+Windows launcher with its libraries, every program and library of the right processor and PE
+form, GUI subsystem, no DLL of the tool chain imported (Qt's own are the only others); and the
+payload the setup embeds, which must list exactly that folder's files, with their sizes.
     check_program.py i686|x86_64 WINDOWS_BUILD_DIR"""
 import os
 import struct
+import subprocess
 import sys
 
 from pe_file import PeFile
@@ -48,10 +50,8 @@ def form_problems(arch, pe, name):
 
 
 def client_problems(arch, build_dir):
-    """Every program and library of the Windows launcher's folder, when the build has it."""
+    """Every program and library of the Windows launcher's folder."""
     folder = os.path.join(build_dir, "bin", "client", "2.25.0.337")
-    if not os.path.exists(os.path.join(folder, "Qt5Core.dll")):
-        return []
     problems = []
     needed = ["Corvexa.exe", "framework.dll", "crashhandler.dll", "Qt5Core.dll", "Qt5Gui.dll", "Qt5Widgets.dll",
               "Qt5Network.dll", os.path.join("platforms", "qwindows.dll")]
@@ -63,6 +63,8 @@ def client_problems(arch, build_dir):
             if file.lower().endswith((".exe", ".dll")):
                 path = os.path.join(root, file)
                 problems += form_problems(arch, PeFile(path), os.path.relpath(path, folder))
+    if problems:
+        return problems
     launcher = PeFile(os.path.join(folder, "Corvexa.exe"))
     for dll in ("framework.dll", "crashhandler.dll", "qt5core.dll", "qt5widgets.dll", "qt5network.dll"):
         if dll not in launcher.imported_dlls():
@@ -101,7 +103,41 @@ def check(arch, build_dir):
     for needed in ("2.25.0.337", "OXSetup.exe", "Corvexa"):
         if needed.encode("utf-16-le") not in version:
             problems.append(f"version block lacks {needed}")
-    return problems + client_problems(arch, build_dir)
+    return problems + client_problems(arch, build_dir) + payload_problems(build_dir)
+
+
+def payload_problems(build_dir):
+    """The payload's entries (7zz's listing) against the packed client folder's (the sample
+    client, or CLIENT_DIR): names and sizes."""
+    client = os.path.join(build_dir, "bin", "client")
+    for line in open(os.path.join(build_dir, "CMakeCache.txt"), encoding="utf-8"):
+        if line.startswith("CLIENT_DIR:") and line.strip().split("=", 1)[1]:
+            client = line.strip().split("=", 1)[1]
+    on_disk = {}  # folders as 0 bytes: the payload stores no attributes to tell them by
+    for root, folders, files in os.walk(client):
+        for folder in folders:
+            on_disk[os.path.relpath(os.path.join(root, folder), client).replace(os.sep, "\\")] = 0
+        for file in files:
+            path = os.path.join(root, file)
+            on_disk[os.path.relpath(path, client).replace(os.sep, "\\")] = os.path.getsize(path)
+    listing = subprocess.run(["7zz", "l", "-slt", os.path.join(build_dir, "platform", "client", "Active.7z")],
+                             capture_output=True, text=True, check=True).stdout
+    packed, entry = {}, {}
+    for line in listing.splitlines() + [""]:
+        if " = " in line:
+            key, value = line.split(" = ", 1)
+            entry[key] = value
+        elif entry:
+            if "Size" in entry:
+                packed[entry["Path"].replace("/", "\\")] = int(entry["Size"])
+            entry = {}
+    problems = [f"payload lacks {name}" for name in sorted(set(on_disk) - set(packed))]
+    problems += [f"payload holds {name}, which the client folder has not" for name in sorted(set(packed) - set(on_disk))]
+    problems += [f"payload's {name}: {packed[name]} bytes, the client folder's {on_disk[name]}"
+                 for name in sorted(set(packed) & set(on_disk)) if packed[name] != on_disk[name]]
+    if "2.25.0.337\\Corvexa.exe" not in packed:
+        problems.append("payload lacks the launcher 2.25.0.337\\Corvexa.exe")
+    return problems
 
 
 def main():

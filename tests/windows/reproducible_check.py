@@ -55,12 +55,11 @@ def other_umask():
 
 
 def second_build(copy, first, log):
-    """scripts/build-windows in the copy, unsigned, with the first build's time, client and
-    Qt architectures, and another umask, job count and time zone."""
-    qt_archs = [arch for arch in ARCHS if cached(first / arch, "QT_WINDOWS_DIR")]
+    """scripts/build-windows in the copy, unsigned, with the first build's time and client,
+    and another umask, job count and time zone."""
     env = {key: value for key, value in os.environ.items() if not key.startswith("CORVEXA_SIGN_")}
     env.update(SOURCE_DATE_EPOCH=(first / "x86_64" / "source_date_epoch").read_text().strip(),
-               WINDOWS_QT_ARCHS=" ".join(qt_archs), CLIENT_DIR=cached(first / "x86_64", "CLIENT_DIR"),
+               CLIENT_DIR=cached(first / "x86_64", "CLIENT_DIR"),
                BUILD_JOBS=str(os.cpu_count() + 1), TZ="CST-8")
     with open(log, "w") as out:
         built = subprocess.run(["./scripts/build-windows"], cwd=copy, env=env, umask=other_umask(),

@@ -1,12 +1,16 @@
-"""The 64-bit Windows OXSetup under Wine (a fresh prefix) against the layer's OXSetup
-built around the same payload: the Windows updater gets the result message, and the
-install folder, the registry values, the shortcuts and the setup log agree.
+"""A Windows OXSetup under Wine (a fresh prefix) against the layer's OXSetup built around
+the same payload: the Windows updater gets the result message, and the install folder, the
+registry values, the shortcuts and the setup log agree. The 64-bit build runs under the host's
+Wine, the 32-bit one under the 32-bit Wine tree, as on a 64-bit Windows: both write the 32-bit
+registry view, so both agree with the layer's values and shortcuts, and each installs its own
+payload's files.
 
 What Wine does not keep is reported, not compared: it stores no firewall exceptions and
 no access-control lists.
 
-Environment (from CTest): WINDOWS_BUILD (build-win/x86_64), LAYER_SETUP (the layer's setup
-program around the Windows payload), UPDATER, WINLAYER, SETUPLOG, LNKINFO."""
+Environment (from CTest): WINDOWS_BUILD (build-win/x86_64 or build-win/i686), WINE32_ROOT,
+LAYER_SETUP (the layer's setup program around that build's payload), UPDATER, WINLAYER,
+SETUPLOG, LNKINFO. Exits with 77 (skipped) where the build's programs cannot run here."""
 import os
 import pathlib
 import re
@@ -17,7 +21,7 @@ import unittest
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "e2e" / "install"))
 from install_state import CURRENT_VERSION, install_path, normalized, registry, shortcuts, tree, wine_values  # noqa: E402
 from machine import Machine  # noqa: E402
-from wine import WinePrefix  # noqa: E402
+from wine import WinePrefix, missing  # noqa: E402
 
 WINDOWS = pathlib.Path(os.environ.get("WINDOWS_BUILD", "build-win/x86_64")) / "bin"
 UAC_KEY = "HKLM\\" + CURRENT_VERSION + "\\Policies\\System"
@@ -129,4 +133,7 @@ class WineDepartures(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    if missing():
+        print("skipped: " + missing())
+        sys.exit(77)
     unittest.main()

@@ -1,4 +1,5 @@
-"""The 64-bit Windows Corvexa.exe under Wine (fresh prefixes, no display): it runs its event
+"""The Windows Corvexa.exe under Wine (fresh prefixes, no display; the 32-bit build in the
+32-bit Wine tree): it runs its event
 loop and writes its client log, a second start forwards "raise_window_noop" to the first copy
 and ends with 0, a crash leaves a minidump and the crash report, and with a Chinese user
 interface the translator answers in Chinese.
@@ -8,16 +9,18 @@ installed: Corvexa.exe with its Qt libraries, platforms\\qwindows.dll, framework
 crashhandler.dll and SkinResource\\. Started with CORVEXA_TEST_CONTROL=1, it takes the test
 control's commands (files dropped into CorvexaData\\control\\<pid>\\).
 
-Environment (from CTest): WINDOWS_BUILD (build-win/x86_64)."""
+Environment (from CTest): WINDOWS_BUILD (build-win/x86_64 or build-win/i686), WINE32_ROOT.
+Exits with 77 (skipped) where the build's programs cannot run here."""
 import json
 import os
 import pathlib
 import re
 import shutil
+import sys
 import time
 import unittest
 
-from wine import WinePrefix, end
+from wine import WinePrefix, end, missing
 
 WINDOWS = pathlib.Path(os.environ.get("WINDOWS_BUILD", "build-win/x86_64")) / "bin"
 VERSION = "2.25.0.337"
@@ -132,4 +135,7 @@ class WineLauncher(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    if missing():
+        print("skipped: " + missing())
+        sys.exit(77)
     unittest.main(verbosity=2)

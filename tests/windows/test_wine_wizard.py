@@ -25,7 +25,7 @@ import display  # noqa: E402
 from install_state import UNINSTALL, URL_CLASS, install_path, registry, shortcuts, tree, wine_values, wow64  # noqa: E402
 from pe_file import PeFile  # noqa: E402
 from test_wizard import PATH_TEXTS  # noqa: E402
-from wine import WINE, end  # noqa: E402
+from wine import end, missing  # noqa: E402
 from wizard import TITLE, Skin, Wizard, progress_value  # noqa: E402
 
 VERSION = "2.25.0.337"
@@ -333,8 +333,11 @@ class WineWizard(WineWizardCase):
 
 
 if __name__ == "__main__":
-    if not (display.available() and os.access(WINE, os.X_OK)):
-        print("skipped: Xvfb, xdotool, ImageMagick's import or Wine is not installed "
-              "(scripts/bootstrap installs xvfb, xdotool, imagemagick, wine64)")
+    if not display.available():
+        print("skipped: Xvfb, xdotool or ImageMagick's import is not installed "
+              "(scripts/bootstrap installs xvfb, xdotool, imagemagick)")
+        sys.exit(SKIPPED)
+    if missing():
+        print("skipped: " + missing())
         sys.exit(SKIPPED)
     unittest.main(verbosity=2)
