@@ -8,6 +8,9 @@
 // Each folder is held open without sharing deletion while it is emptied, so it cannot be
 // renamed or replaced and the names below it stay its own; each entry is opened as itself
 // (a link or junction is not followed), checked through that handle and deleted through it.
+// Where the system opens through a link although asked not to (Wine does so for links of
+// the host's file system, which it still lists as reparse points), the entry's name says
+// link while its handle does not: such an entry is neither entered nor deleted.
 namespace {
 
 struct Opened {
@@ -24,9 +27,14 @@ bool openEntry(const std::wstring& path, Opened& entry) {
   return GetFileInformationByHandle(handle, &entry.info) != FALSE;
 }
 
-bool isFolder(const Opened& entry) {
-  const DWORD attributes = entry.info.dwFileAttributes;
-  return (attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+bool isLink(const Opened& entry) { return (entry.info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
+
+bool isFolder(const Opened& entry) { return (entry.info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !isLink(entry); }
+
+// The handle shows a file or folder of its own while the name is a link: opened through it.
+bool openedThroughLink(const Opened& entry, const std::wstring& path) {
+  const DWORD named = GetFileAttributesW(path.c_str());
+  return !isLink(entry) && (named == INVALID_FILE_ATTRIBUTES || (named & FILE_ATTRIBUTE_REPARSE_POINT));
 }
 
 // Deletes what the handle was opened on; a read-only file loses that attribute first.
@@ -64,6 +72,10 @@ bool clearOpenFolder(const std::wstring& folder, bool& wasEmpty) {
       if (GetLastError() != ERROR_FILE_NOT_FOUND) cleared = false;
       continue;
     }
+    if (openedThroughLink(entry, folder + name)) {
+      cleared = false;
+      continue;
+    }
     if (!isFolder(entry)) {
       if (!deleteOpened(entry)) cleared = false;
       continue;
@@ -82,7 +94,7 @@ bool clearFolder(const QString& path, bool removeIfEmpty) {
   while (folder.size() > 1 && folder.back() == L'\\') folder.pop_back();
   Opened top;
   if (!openEntry(folder, top)) return GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND;
-  if (!isFolder(top)) return false;  // a link in the folder's place is not followed
+  if (!isFolder(top) || openedThroughLink(top, folder)) return false;  // a link in its place is not followed
   bool wasEmpty = false;
   const bool cleared = clearOpenFolder(folder + L"\\", wasEmpty);
   if (wasEmpty && removeIfEmpty) {

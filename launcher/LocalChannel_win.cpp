@@ -126,6 +126,9 @@ QString untrustedPeer(const QLocalSocket& socket, PeerRole role) {
                                               : GetNamedPipeClientProcessId(pipe, &pid);
   const char* side = role == PeerRole::Server ? "server" : "client";
   if (!known) return QStringLiteral("the %1 process cannot be identified (error %2)").arg(side).arg(GetLastError());
+  // Process 0 is never a pipe's end on Windows; a system that answers 0 (Wine does, for every
+  // pipe) names no process to check, and a copy there talks as before.
+  if (pid == 0) return {};
   const std::optional<Identity> self = identityOf(GetCurrentProcess());
   const std::optional<Identity> peer = identityOf(pid);
   if (!self || !peer) return QStringLiteral("the %1 process %2 cannot be asked who runs it").arg(side).arg(pid);

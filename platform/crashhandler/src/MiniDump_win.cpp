@@ -35,30 +35,65 @@ void PrepareMiniDump() {
         reinterpret_cast<void*>(GetProcAddress(dbghelp, "MiniDumpWriteDump")));
 }
 
+namespace {
+
+// What a handle opened as itself (a link not followed) refers to.
+struct Entry {
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  DWORD attributes = 0;
+  // The name is a link although the handle is not: the system opened through the link (Wine
+  // does for links of the host's file system, which it still names reparse points).
+  bool openedThroughLink = false;
+};
+
+Entry OpenAsItself(const std::wstring& path, DWORD access) {
+  Entry entry;
+  entry.handle = CreateFileW(path.c_str(), access | FILE_READ_ATTRIBUTES | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  BY_HANDLE_FILE_INFORMATION info = {};
+  if (entry.handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(entry.handle, &info)) {
+    if (entry.handle != INVALID_HANDLE_VALUE) CloseHandle(entry.handle);
+    entry.handle = INVALID_HANDLE_VALUE;
+    return entry;
+  }
+  entry.attributes = info.dwFileAttributes;
+  const DWORD named = GetFileAttributesW(path.c_str());
+  entry.openedThroughLink = !(entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+                            (named == INVALID_FILE_ATTRIBUTES || (named & FILE_ATTRIBUTE_REPARSE_POINT));
+  return entry;
+}
+
+// Deletes a link or file in the way through its own handle; false for anything else.
+bool DeleteInTheWay(const std::wstring& path) {
+  Entry entry = OpenAsItself(path, DELETE);
+  if (entry.handle == INVALID_HANDLE_VALUE) return false;
+  const bool link = (entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  FILE_DISPOSITION_INFO disposition = {TRUE};
+  const bool deleted = !entry.openedThroughLink && (link || !(entry.attributes & FILE_ATTRIBUTE_DIRECTORY)) &&
+                       SetFileInformationByHandle(entry.handle, FileDispositionInfo, &disposition, sizeof disposition);
+  CloseHandle(entry.handle);
+  return deleted;
+}
+
+}  // namespace
+
 bool HoldDumpFolder(const std::string& folder) {
   const std::wstring path = Wide(folder);
   if (g_folder != INVALID_HANDLE_VALUE) CloseHandle(g_folder);
   g_folder = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < 2; ++attempt) {
     CreateDirectoryW(path.c_str(), nullptr);
-    // Opened as itself (a link is not followed) and without sharing deletion.
-    HANDLE held = CreateFileW(path.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (held == INVALID_HANDLE_VALUE) return false;
-    BY_HANDLE_FILE_INFORMATION info = {};
-    const bool known = GetFileInformationByHandle(held, &info) != FALSE;
-    const DWORD attributes = info.dwFileAttributes;
-    if (known && (attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-      g_folder = held;
+    // Held without sharing deletion: it cannot be renamed or replaced while the process runs.
+    Entry entry = OpenAsItself(path, FILE_LIST_DIRECTORY);
+    if (entry.handle == INVALID_HANDLE_VALUE) return false;
+    const bool folderOfItsOwn = (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                                !(entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT) && !entry.openedThroughLink;
+    if (folderOfItsOwn) {
+      g_folder = entry.handle;
       return true;
     }
-    CloseHandle(held);
-    if (!known) return false;
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-      RemoveDirectoryW(path.c_str());  // a folder link or junction: the link goes
-    else
-      DeleteFileW(path.c_str());
+    CloseHandle(entry.handle);
+    if (!DeleteInTheWay(path)) return false;
   }
   return false;
 }
@@ -74,7 +109,7 @@ bool WriteMiniDump(const std::string& folder, const std::string& name, EXCEPTION
                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   };
   HANDLE file = create();
-  if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS && DeleteFileW(path.c_str())) file = create();
+  if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS && DeleteInTheWay(path)) file = create();
   if (file == INVALID_HANDLE_VALUE) return false;
   MINIDUMP_EXCEPTION_INFORMATION info = {GetCurrentThreadId(), exception, FALSE};
   BOOL written = g_writeDump(GetCurrentProcess(), GetCurrentProcessId(), file,
