@@ -38,8 +38,9 @@ std::optional<Identity> identityOf(DWORD pid) {
 
 std::wstring pipePath(const QString& name) { return (QStringLiteral("\\\\.\\pipe\\") + name).toStdWString(); }
 
-// A security descriptor whose list grants everything to the token's user and nothing to
-// anyone else; it refers to storage of its own, so it lives as long as this object.
+// A security descriptor owned by the token's user whose list grants everything to that user
+// and nothing to anyone else (as Qt's user-only server does); it refers to storage of its
+// own, so it lives as long as this object.
 class UserOnlyDescriptor {
  public:
   UserOnlyDescriptor() {
@@ -49,8 +50,9 @@ class UserOnlyDescriptor {
     acl.resize(sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + user.size());
     auto* list = reinterpret_cast<PACL>(acl.data());
     valid = InitializeAcl(list, static_cast<DWORD>(acl.size()), ACL_REVISION) &&
-            AddAccessAllowedAce(list, ACL_REVISION, GENERIC_ALL, user.data()) &&
+            AddAccessAllowedAce(list, ACL_REVISION, FILE_ALL_ACCESS, user.data()) &&
             InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) &&
+            SetSecurityDescriptorOwner(&descriptor, user.data(), FALSE) &&
             SetSecurityDescriptorDacl(&descriptor, TRUE, list, FALSE);
   }
   SECURITY_ATTRIBUTES* attributes() {
