@@ -70,9 +70,14 @@ TEST(Channel, AServerOfAnotherSessionUnderTheNameGetsNoMessage) {
   const QString warnings = second->errorOutput();
   EXPECT_TRUE(warnings.contains("QtLocalPeer: no message sent") && warnings.contains("logon session 2, not 1"))
       << warnings.toStdString();
-  QFile bytes(text(received));
-  bytes.open(QIODevice::ReadOnly);
-  EXPECT_EQ(bytes.readAll().trimmed(), QByteArray()) << "the stranger received a message";
+  // The stranger notes each connection once it has ended, with what came through it.
+  QByteArray noted;
+  ASSERT_TRUE(waitUntil([&] {
+    QFile bytes(text(received));
+    noted = bytes.open(QIODevice::ReadOnly) ? bytes.readAll() : QByteArray();
+    return noted.contains('\n');
+  }));
+  EXPECT_EQ(noted.trimmed(), QByteArray()) << "the stranger received a message";
   EXPECT_FALSE(machine.hasLine(first->pid(), "main window raised"));
   EXPECT_TRUE(first->running());
 }
