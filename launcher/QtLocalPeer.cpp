@@ -3,6 +3,7 @@
 #include <QLocalSocket>
 #include <QThread>
 
+#include "LocalChannel.h"
 #include "SingleInstanceNames.h"
 
 QtLocalPeer::QtLocalPeer(QObject* parent, const QString& identifier)
@@ -32,8 +33,9 @@ void QtLocalPeer::startListening() {
   // A copy that ended without closing its server can leave the socket's name behind on
   // some systems; only the holder of the lock is the rightful owner of the name.
   if (lockFile.isLocked()) QLocalServer::removeServer(socketName);
-  if (!server->listen(socketName))
-    qWarning("QtSingleCoreApplication: listen on local socket failed, %s", qPrintable(server->errorString()));
+  QString error;
+  if (!listenForUser(*server, socketName, error))
+    qWarning("QtSingleCoreApplication: listen on local socket failed, %s", qPrintable(error));
   connect(server, &QLocalServer::newConnection, this, &QtLocalPeer::receiveConnection);
 }
 
@@ -47,10 +49,17 @@ bool QtLocalPeer::sendMessage(const QString& message, int timeout) {
   bool connected = false;
   for (int attempt = 0; attempt < 2 && !connected; ++attempt) {
     if (attempt > 0) QThread::msleep(250);
-    socket.connectToServer(socketName, QIODevice::ReadWrite);
-    connected = socket.waitForConnected(timeout / 2);
+    connected = connectToServer(socket, socketName, timeout / 2);
   }
   if (!connected) return false;
+  // A server of someone else under the name gets nothing; this copy ends as when no first
+  // copy answers.
+  const QString stranger = untrustedPeer(socket, PeerRole::Server);
+  if (!stranger.isEmpty()) {
+    qWarning("QtLocalPeer: no message sent, %s", qPrintable(stranger));
+    socket.abort();
+    return false;
+  }
   socket.write(message.toUtf8());
   const bool written = socket.waitForBytesWritten(timeout);
   if (!written) qWarning("QtLocalPeer:Send Message failed %s", socket.errorString().toLatin1().constData());
@@ -61,6 +70,14 @@ bool QtLocalPeer::sendMessage(const QString& message, int timeout) {
 void QtLocalPeer::receiveConnection() {
   QLocalSocket* socket = server->nextPendingConnection();
   if (!socket) return;
+  // Checked before anything is read or waited for: a stranger neither delivers a message nor
+  // holds the GUI thread.
+  const QString stranger = untrustedPeer(*socket, PeerRole::Client);
+  if (!stranger.isEmpty()) {
+    qWarning("QtLocalPeer: connection refused, %s", qPrintable(stranger));
+    delete socket;
+    return;
+  }
   if (!socket->waitForReadyRead(2000)) {
     qWarning("QtLocalPeer: Message reception failed %s", socket->errorString().toLatin1().constData());
     delete socket;

@@ -1,6 +1,7 @@
 // Finds the first copy of an application in this logon session and talks to it: the first
 // copy holds a write lock on the lock file and listens on the local socket; a later copy
-// connects and sends one UTF-8 message per connection, answered by "ack".
+// connects and sends one UTF-8 message per connection, answered by "ack". Only this user's
+// processes in this logon session are talked to, either way (LocalChannel.h).
 #pragma once
 
 #include <QLocalServer>

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -97,4 +100,48 @@ TEST(ClearFolder, EmptyFolderGoesOnlyWhenAsked) {
   EXPECT_TRUE(clearFolder(q(temp.path() / "drop"), true));
   EXPECT_TRUE(fs::is_directory(temp.path() / "keep"));
   EXPECT_FALSE(fs::exists(temp.path() / "drop"));
+}
+
+TEST(ClearFolder, AFolderItselfALinkIsNotFollowed) {
+  TempFolder temp;
+  touch(temp.path() / "outside" / "keep.txt");
+  fs::create_directory_symlink(temp.path() / "outside", temp.path() / "work");
+  EXPECT_FALSE(clearFolder(q(temp.path() / "work"), false));
+  EXPECT_TRUE(fs::exists(temp.path() / "outside" / "keep.txt"));
+}
+
+// Sub-folders swapped for links to another folder, and back, while the clean-up runs: whatever
+// it finds at each moment, it never goes through a link.
+TEST(ClearFolder, FoldersSwappedForLinksWhileClearingAreNeverFollowed) {
+  TempFolder temp;
+  const fs::path work = temp.path() / "work";
+  const fs::path outside = temp.path() / "outside";
+  constexpr int kFolders = 8;
+  QElapsedTimer timer;
+  timer.start();
+  for (int round = 0; round < 200 && timer.elapsed() < 1500; ++round) {
+    SCOPED_TRACE(round);
+    touch(outside / "keep.txt");
+    for (int i = 0; i < kFolders; ++i) touch(work / ("d" + std::to_string(i)) / "sub" / "file.txt");
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+      while (!stop)
+        for (int i = 0; i < kFolders; ++i) {
+          const fs::path folder = work / ("d" + std::to_string(i));
+          const fs::path aside = work / ("aside" + std::to_string(i));
+          std::error_code ec;
+          fs::rename(folder, aside, ec);
+          if (ec) continue;
+          fs::create_directory_symlink(outside, folder, ec);
+          std::this_thread::yield();
+          fs::remove(folder, ec);
+          fs::rename(aside, folder, ec);
+        }
+    });
+    clearFolder(q(work), false);
+    stop = true;
+    swapper.join();
+    ASSERT_TRUE(fs::exists(outside / "keep.txt"));
+    fs::remove_all(work);
+  }
 }

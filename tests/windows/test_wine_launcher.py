@@ -1,8 +1,8 @@
 """The Windows Corvexa.exe under Wine (fresh prefixes, no display; the 32-bit build in the
 32-bit Wine tree): it runs its event
 loop and writes its client log, a second start forwards "raise_window_noop" to the first copy
-and ends with 0, a crash leaves a minidump and the crash report, and with a Chinese user
-interface the translator answers in Chinese.
+and ends with 0, a crash leaves a minidump and the crash report, links planted in the data
+folder lead nowhere, and with a Chinese user interface the translator answers in Chinese.
 
 The client is the Windows payload's version folder, copied into the prefix as it is
 installed: Corvexa.exe with its Qt libraries, platforms\\qwindows.dll, framework.dll,
@@ -127,6 +127,25 @@ class WineLauncher(unittest.TestCase):
         self.assertEqual([(e["event"], e["json"], e["type"]) for e in events],
                          [("DM1002", '{"description":"Corvexa"}', 1)])
         self.assertIn("TestCrashCrash]\nCorvexa=0", client.store(0).replace("\r", ""))
+
+    def test_links_planted_in_the_data_folder_lead_nowhere(self):
+        """Links of the host's file system in the dump folder's place and in the work folder.
+        Wine opens through such links even when asked not to and cannot delete one as a link,
+        so the launcher leaves them alone: nothing is written or deleted where they point."""
+        client = self.client()
+        outside = client.wine.drive_c() / "outside"
+        (outside / "work").mkdir(parents=True)
+        (outside / "work" / "keep.txt").write_text("x", "utf-8")
+        (outside / "dumps").mkdir()
+        (client.data / "work").mkdir(parents=True)
+        os.symlink(outside / "dumps", client.data / "dumps")
+        os.symlink(outside / "work", client.data / "work" / "swapped")
+        (client.data / "store0.ini").write_text("[TestCrash]\nCorvexa=1\n[TestCrashCrash]\nCorvexa=1\n", "utf-8")
+        process = self.start(client)
+        self.assertNotEqual(process.wait(timeout=300), 0)
+
+        self.assertEqual(list((outside / "dumps").iterdir()), [])
+        self.assertEqual((outside / "work" / "keep.txt").read_text("utf-8"), "x")
 
     def test_a_chinese_user_interface_gets_the_chinese_translation(self):
         client = self.client("zh_CN.UTF-8")

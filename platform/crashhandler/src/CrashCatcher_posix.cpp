@@ -24,6 +24,7 @@ CrashTarget* g_target = nullptr;
 char g_name[64];
 char g_folder[PATH_MAX];
 char g_dumpPath[PATH_MAX];
+int g_folderFd = -1;
 int g_request[2] = {-1, -1};
 int g_reply[2] = {-1, -1};
 std::atomic<bool> g_handling{false};
@@ -56,7 +57,7 @@ void WaitForCallback() {
 }
 
 void OnFatalSignal(int signal, siginfo_t* info, void*) {
-  if (!g_handling.exchange(true) && WriteDump(g_folder, g_name, signal, info, g_dumpPath, sizeof g_dumpPath))
+  if (!g_handling.exchange(true) && WriteDump(g_folderFd, g_folder, g_name, signal, info, g_dumpPath, sizeof g_dumpPath))
     WaitForCallback();
   EndBySignal(signal);
 }
@@ -84,6 +85,8 @@ void CatchCrashes(CrashTarget target) {
   PrepareCrashCatcher();
   CopyText(g_name, sizeof g_name, target.name);
   CopyText(g_folder, sizeof g_folder, target.folder);
+  if (g_folderFd >= 0) ::close(g_folderFd);
+  g_folderFd = OpenDumpFolder(g_folder);
   delete g_target;
   g_target = new CrashTarget(std::move(target));
   struct sigaction action = {};

@@ -56,6 +56,7 @@ void CatchCrashes(CrashTarget target) {
   PrepareCrashCatcher();
   delete g_target;
   g_target = new CrashTarget(std::move(target));
+  HoldDumpFolder(g_target->folder);
   LPTOP_LEVEL_EXCEPTION_FILTER previous = SetUnhandledExceptionFilter(OnUnhandledException);
   if (!g_installed) g_previous = previous;
   g_installed = true;

@@ -2,9 +2,11 @@
 
 #include <execinfo.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 
@@ -79,12 +81,27 @@ void PrepareDumpWriter() {
   backtrace(frames, 4);
 }
 
-bool WriteDump(const char* folder, const char* name, int signal, const siginfo_t* info, char* path, size_t size) {
-  Text file(path, size);
-  file << folder << "/" << name << "_";
+int OpenDumpFolder(const char* folder) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (::mkdir(folder, 0700) != 0 && errno != EEXIST) return -1;
+    const int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0 || (errno != ELOOP && errno != ENOTDIR)) return fd;
+    ::unlink(folder);  // the link itself, not what it points to
+  }
+  return -1;
+}
+
+bool WriteDump(int folderFd, const char* folder, const char* name, int signal, const siginfo_t* info, char* path,
+               size_t size) {
+  char fileName[128];
+  Text file(fileName, sizeof fileName);
+  file << name << "_";
   file.Number(static_cast<unsigned long long>(getpid())) << "_";
   file.Number(static_cast<unsigned long long>(time(nullptr))) << ".dmp";
-  int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  Text(path, size) << folder << "/" << fileName;
+  constexpr int kCreate = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  int fd = ::openat(folderFd, fileName, kCreate, 0600);
+  if (fd < 0 && errno == EEXIST && ::unlinkat(folderFd, fileName, 0) == 0) fd = ::openat(folderFd, fileName, kCreate, 0600);
   if (fd < 0) return false;
 
   char buffer[512];

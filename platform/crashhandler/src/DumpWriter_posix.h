@@ -8,6 +8,13 @@
 
 // Loads what backtrace() needs while the process is healthy.
 void PrepareDumpWriter();
-// Writes "<folder>/<name>_<pid>_<seconds>.dmp" and puts its path into path; false when
-// the file could not be created.
-bool WriteDump(const char* folder, const char* name, int signal, const siginfo_t* info, char* path, size_t size);
+// Opens the dump folder (UTF-8 path), creating it for the user alone when missing, without
+// following a link: a link or file in its place is removed and a folder made instead. The
+// descriptor, or -1.
+int OpenDumpFolder(const char* folder);
+// Writes "<name>_<pid>_<seconds>.dmp" into the dump folder open as folderFd (whose path is
+// folder) and puts its path into path; false when the file could not be created. The file
+// is made new for the user alone; a link or file of that name is removed, never written
+// through.
+bool WriteDump(int folderFd, const char* folder, const char* name, int signal, const siginfo_t* info, char* path,
+               size_t size);

@@ -29,10 +29,11 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
   }
 }
 
-ClientProcess::ClientProcess(const QString& program, const QProcessEnvironment& environment) {
+ClientProcess::ClientProcess(const QString& program, const QProcessEnvironment& environment, const QString& errorFile)
+    : errorFile_(errorFile) {
   process_.setProcessEnvironment(environment);
   process_.setStandardOutputFile(QProcess::nullDevice());
-  process_.setStandardErrorFile(QProcess::nullDevice());
+  process_.setStandardErrorFile(errorFile);
   started_ = QDateTime::currentMSecsSinceEpoch();
   process_.start(program, QStringList());
   if (process_.waitForStarted(30000)) pid_ = process_.processId();
@@ -58,6 +59,11 @@ void ClientProcess::terminate() { process_.terminate(); }
 
 void ClientProcess::kill() { process_.kill(); }
 
+QString ClientProcess::errorOutput() const {
+  QFile file(errorFile_);
+  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 qint64 ClientProcess::elapsedMs() const { return QDateTime::currentMSecsSinceEpoch() - started_; }
 
 ClientMachine::ClientMachine(int uiLanguage)
@@ -82,7 +88,9 @@ std::unique_ptr<ClientProcess> ClientMachine::start(int session, const QString& 
     environment.insert("CORVEXA_TEST_CONTROL", "1");
   else
     environment.remove("CORVEXA_TEST_CONTROL");
-  return std::make_unique<ClientProcess>(program.isEmpty() ? this->program() : program, environment);
+  const fs::path errors = machine_.root() / ("stderr-" + std::to_string(++starts_) + ".txt");
+  return std::make_unique<ClientProcess>(program.isEmpty() ? this->program() : program, environment,
+                                         QString::fromStdString(errors.string()));
 }
 
 std::vector<LogLine> ClientMachine::log() const {

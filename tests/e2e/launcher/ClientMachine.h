@@ -25,7 +25,8 @@ struct LogLine {
 // One started copy of the program.
 class ClientProcess {
  public:
-  ClientProcess(const QString& program, const QProcessEnvironment& environment);
+  // Qt's warning output of the copy goes to errorFile.
+  ClientProcess(const QString& program, const QProcessEnvironment& environment, const QString& errorFile);
   ~ClientProcess();
 
   qint64 pid() const { return pid_; }
@@ -37,9 +38,12 @@ class ClientProcess {
   int exitCode() const { return process_.exitCode(); }
   QProcess::ExitStatus exitStatus() const { return process_.exitStatus(); }
   qint64 elapsedMs() const;
+  // What the copy wrote to its standard error (Qt's warnings) so far.
+  QString errorOutput() const;
 
  private:
   QProcess process_;
+  QString errorFile_;
   qint64 pid_ = 0;
   qint64 started_ = 0;
 };
@@ -79,6 +83,7 @@ class ClientMachine {
   std::filesystem::path tmp_;
   std::filesystem::path data_;
   mutable int commands_ = 0;
+  int starts_ = 0;
 };
 
 // Polls the condition (processing Qt events in between) until it holds or time runs out.

@@ -88,6 +88,29 @@ TEST(CrashCapture, EveryFatalSignalIsRecordedAndReported) {
   }
 }
 
+// A link planted in the dump folder's place, to a folder or to nowhere, is removed, not
+// written through: the dump lands in a folder of its own and nothing appears where the link
+// pointed.
+TEST(CrashCapture, ALinkInTheDumpFolderPlaceIsRemovedNotUsed) {
+  for (bool dangling : {false, true}) {
+    SCOPED_TRACE(dangling ? "dangling" : "to a folder");
+    ClientMachine machine;
+    const fs::path outside = machine.root() / "outside";
+    if (!dangling) fs::create_directories(outside);
+    fs::create_directories(machine.data());
+    fs::create_directory_symlink(outside, machine.data() / "dumps");
+    auto client = machine.start();
+    ASSERT_TRUE(machine.waitUntilRunning(client->pid()));
+    machine.commandNoAnswer(client->pid(), "crash segv");
+    ASSERT_TRUE(client->waitForExit());
+    EXPECT_EQ(client->exitStatus(), QProcess::CrashExit);
+    EXPECT_FALSE(fs::is_symlink(machine.data() / "dumps"));
+    EXPECT_EQ(dumpCount(machine), 1);
+    EXPECT_TRUE(dangling ? !fs::exists(outside) : fs::is_empty(outside));
+    EXPECT_EQ(calls(machine, client->pid(), "ReportEvent").size(), 1u);
+  }
+}
+
 TEST(CrashTest, NegativeCounterIsResetOnTheFirstTick) {
   ClientMachine machine;
   machine.writeStore(0, "[TestCrash]\nCorvexa=1\n[TestCrashCrash]\nCorvexa=-3\n");
