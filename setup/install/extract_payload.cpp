@@ -26,7 +26,7 @@ void OnUnzipProgress(void* userData, const UINT* entryIndex) {
 bool COXInstallMgr::ExtractPayload(bool reportProgress) {
   WCHAR archive[MAX_PATH] = {};
   wcsncpy(archive, m_strInstallPath.c_str(), MAX_PATH - 1);
-  if (!PathIsDirectoryW(archive)) CreateFolder(archive, true);
+  if (!PathIsDirectoryW(archive)) CreateSharedFolder(archive);
 
   PathAppendW(archive, L"Active.7z");
   DWORD size = 0;

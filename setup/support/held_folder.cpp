@@ -1,20 +1,26 @@
 #include "support/held_folder.h"
 
-HeldFolder::HeldFolder(LPCWSTR path)
-    : m_handle(CreateFileW(path, FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                           FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr)) {
+HeldFolder::HeldFolder(LPCWSTR path, DWORD access)
+    : m_handle(CreateFileW(path, FILE_LIST_DIRECTORY | access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr)) {
   if (!m_handle.IsValid()) {
     const DWORD error = GetLastError();
     m_state = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? Missing : NotFolder;
     return;
   }
-  // The name cannot change while the handle is open, so these are the attributes of what
-  // was opened.
-  const DWORD attributes = GetFileAttributesW(path);
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+  // The attributes of what was opened, read through the handle; the name's own attributes
+  // too, since the name cannot change while the handle is open and some file systems
+  // report a link only there.
+  BY_HANDLE_FILE_INFORMATION info = {};
+  if (!GetFileInformationByHandle(m_handle.Get(), &info)) info.dwFileAttributes = INVALID_FILE_ATTRIBUTES;
+  const DWORD named = GetFileAttributesW(path);
+  if (info.dwFileAttributes == INVALID_FILE_ATTRIBUTES || named == INVALID_FILE_ATTRIBUTES) {
+    m_state = NotFolder;
+  } else if ((info.dwFileAttributes | named) & FILE_ATTRIBUTE_REPARSE_POINT) {
     m_state = Link;
-  else if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+  } else if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
     m_state = Folder;
+  }
   if (m_state != Folder) m_handle.Reset();
 }
 

@@ -16,10 +16,13 @@ class HeldFolder {
     NotFolder, // a file, or something that could not be opened: not held
   };
 
-  // Opens path itself (a final link is not followed) and holds it while it is a folder.
-  explicit HeldFolder(LPCWSTR path);
+  // Opens path itself (a final link is not followed) and holds it while it is a folder;
+  // the handle has `access` besides listing the folder.
+  explicit HeldFolder(LPCWSTR path, DWORD access = 0);
 
   State GetState() const { return m_state; }
+  // The held folder's handle (invalid unless the state is Folder).
+  HANDLE Handle() const { return m_handle.Get(); }
 
  private:
   ScopedHandle m_handle;

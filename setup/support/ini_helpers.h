@@ -7,5 +7,6 @@
 // (0 when the file, section or key is missing). size is in characters.
 DWORD IniReadString(LPCWSTR section, LPCWSTR key, LPWSTR buffer, DWORD size, LPCWSTR file);
 // WritePrivateProfileStringW, creating missing folders of the file on ERROR_PATH_NOT_FOUND.
-// A file that did not exist before gets the rights of "Users" (every Windows version).
+// A link, or a name shared with another file (a hard link), at the file's place is removed
+// first and the file written anew. The file gets no rights of its own.
 bool IniWriteString(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR file);
