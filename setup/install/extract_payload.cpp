@@ -7,6 +7,7 @@
 #include "install/progress_window.h"
 #include "skinui/skinui.h"
 #include "support/folder_helpers.h"
+#include "support/held_folder.h"
 #include "support/log.h"
 #include "support/resource_helpers.h"
 
@@ -26,6 +27,13 @@ void OnUnzipProgress(void* userData, const UINT* entryIndex) {
 bool COXInstallMgr::ExtractPayload(bool reportProgress) {
   WCHAR archive[MAX_PATH] = {};
   wcsncpy(archive, m_strInstallPath.c_str(), MAX_PATH - 1);
+  // A link in the install folder's place goes as a link; the folder is made anew.
+  std::wstring folder = m_strInstallPath;
+  while (!folder.empty() && folder.back() == L'\\') folder.pop_back();
+  if (HeldFolder(folder.c_str()).GetState() == HeldFolder::Link) {
+    WriteLog(3, L"Link removed, the install folder is made in its place: %s", folder.c_str());
+    RemoveLink(folder.c_str());
+  }
   if (!PathIsDirectoryW(archive)) CreateSharedFolder(archive);
 
   PathAppendW(archive, L"Active.7z");

@@ -6,6 +6,7 @@ import os
 import pathlib
 import random
 import re
+import shutil
 import signal
 import subprocess
 import time
@@ -446,6 +447,117 @@ class HostileMachine(MachineTest):
                 else:
                     self.assertEqual(m.reg_values(UNINSTALL_KEY)["InstallPath"], folder)
                     self.assertEqual(m.firewall(), {})
+
+
+DATA = APPDATA + "\\CorvexaData"
+COMMON_DATA = "C:\\ProgramData\\CorvexaData"
+SENTINEL = "C:\\Sentinel"
+USERS_ENTRY = re.compile(r"^\s*ALLOW BUILTIN\\Users\s+0x10000000 .*OI CI\s*$", re.M)  # explicit, not inherited
+
+
+def plant(machine, windows_path, kind):
+    """Puts a link of `kind` at a place an ordinary user can fill, into the sentinel folder:
+    "folder link" to the folder, "file link" or "hard link" to its keep.txt."""
+    place = machine.host(windows_path.rstrip("\\"))
+    if place.is_symlink() or place.is_file():
+        place.unlink()
+    elif place.is_dir():
+        shutil.rmtree(place)
+    place.parent.mkdir(parents=True, exist_ok=True)
+    sentinel = machine.host(SENTINEL)
+    if kind == "folder link":
+        place.symlink_to(sentinel, target_is_directory=True)
+    elif kind == "file link":
+        place.symlink_to(sentinel / "keep.txt")
+    else:
+        os.link(sentinel / "keep.txt", place)
+
+
+# Every place of a silent install over an earlier one that an ordinary user can create or
+# write, made in turn a link into the sentinel folder; places that would hold one another
+# go in separate rounds.
+PLANTED_ROUNDS = (
+    ("folder link", (DATA, COMMON_DATA, INSTALL_PATH + VERSION + "\\SkinResource")),
+    ("folder link", (INSTALL_PATH,)),
+    ("folder link", (INSTALL_PATH + VERSION, DATA + "\\logs", DATA + "\\Cache", COMMON_DATA + "\\html",
+                     INSTALL_PATH + "Active.7z")),
+    ("file link", (CONFIG_INI, INSTALL_PATH + "Active.7z", INSTALL_PATH + "uninst.exe",
+                   INSTALL_PATH + VERSION + "\\Corvexa.exe")),
+    ("file link", (DATA, COMMON_DATA)),
+    ("hard link", (CONFIG_INI, INSTALL_PATH + "Active.7z", INSTALL_PATH + "uninst.exe",
+                   INSTALL_PATH + VERSION + "\\Corvexa.exe")),
+    ("hard link", (DATA, COMMON_DATA)),
+)
+
+
+class PlantedLinks(MachineTest):
+    """Links, file links and hard links planted by an ordinary user where the elevated setup
+    works: nothing is written, deleted or granted through them."""
+
+    def make_sentinel(self):
+        m = self.machine
+        sentinel = m.host("C:\\").joinpath("Sentinel")
+        sentinel.mkdir()
+        (sentinel / "keep.txt").write_bytes(b"127.0.0.1 localhost\r\n")
+        (sentinel / "html").mkdir()
+        (sentinel / "html" / "page.txt").write_text("kept")
+        return self.sentinel_state()
+
+    def sentinel_state(self):
+        m = self.machine
+        names = [SENTINEL, SENTINEL + "\\keep.txt", SENTINEL + "\\html", SENTINEL + "\\html\\page.txt"]
+        return (m.tree(SENTINEL), [m.acl(name) for name in names],
+                [m.attributes(name) for name in names])
+
+    def assertUsersEntryOnlyWhereShared(self):
+        m = self.machine
+        for path, shared in ((INSTALL_PATH, True), (COMMON_DATA, True), (INSTALL_PATH + VERSION, False),
+                             (APPDATA, False), (DATA, False), (DATA + "\\logs", False), (CONFIG_INI, False)):
+            self.assertEqual(bool(USERS_ENTRY.search(m.acl(path))), shared, path)
+
+    def test_planted_places_of_a_silent_install_over_an_earlier_one(self):
+        for kind, places in PLANTED_ROUNDS:
+            with self.subTest(kind=kind, places=places):
+                m = self.use(Machine())
+                self.assertEqual(m.update(), ("success", 0))
+                m.host(CONFIG_INI).write_bytes(EARLIER_FLAGS)
+                before = self.make_sentinel()
+                for place in places:
+                    plant(m, place, kind)
+                self.assertEqual(m.update(), ("success", 0))
+                self.assertEqual(self.sentinel_state(), before)
+                client = m.host(INSTALL_PATH + VERSION + "\\Corvexa.exe")
+                self.assertFalse(client.is_symlink())
+                self.assertEqual(client.read_bytes(),
+                                 (pathlib.Path(program("CLIENT_PAYLOAD_SOURCE")) / VERSION / "Corvexa.exe").read_bytes())
+                self.assertIn("CorvexaNew=" + VERSION, m.host(CONFIG_INI).read_text())
+                self.assertUsersEntryOnlyWhereShared()
+
+    def test_corvexa_old_deletes_only_a_real_earlier_version_folder(self):
+        for old, planted in (("2.23.0.9", "folder"), ("2.23.0.9", "folder link"), ("j\\Victim", "link part")):
+            with self.subTest(old=old, planted=planted):
+                m = self.use(Machine())
+                self.assertEqual(m.update(), ("success", 0))
+                before = self.make_sentinel()
+                install = m.host(INSTALL_PATH)
+                if planted == "folder":
+                    (install / old).mkdir()
+                    (install / old / "old.txt").write_text("old client")
+                elif planted == "folder link":
+                    plant(m, INSTALL_PATH + old, "folder link")
+                else:
+                    (m.host(SENTINEL) / "Victim").mkdir()
+                    (install / "j").symlink_to(m.host(SENTINEL), target_is_directory=True)
+                    before = self.sentinel_state()
+                m.host(CONFIG_INI).write_text("[UPDATE]\nCorvexaNew=2.24.0.1\nCorvexaOld=%s\n" % old)
+                holder = m.hold("file", CONFIG_INI)  # config.ini survives the clean-up
+                try:
+                    self.assertEqual(m.update(), ("success", 0))
+                finally:
+                    m.release(holder)
+                self.assertEqual(self.sentinel_state(), before)
+                self.assertFalse(os.path.lexists(install / old) and planted != "link part")
+                self.assertTrue((install / VERSION / "Corvexa.exe").exists())
 
 
 class InstalledPrograms(MachineTest):
