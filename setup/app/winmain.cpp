@@ -78,7 +78,7 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR lpCmdLine, int) {
   if (!InitSingleInstance(hInstance)) return 0;
 
   const HeldDataFolders dataFolders;
-  OpenSetupLog();
+  if (dataFolders.LogFolderHeld()) OpenSetupLog();
   WriteLog(3, L"*************************Begin Setup**************");
   WriteLog(3, L"%s", LibrarySearchText(librarySearch));
   for (const std::wstring& note : dataFolders.Notes()) WriteLog(3, L"%s", note.c_str());

@@ -6,9 +6,8 @@
 #include "install/payload_archive.h"
 #include "install/progress_window.h"
 #include "skinui/skinui.h"
-#include "support/folder_helpers.h"
-#include "support/held_folder.h"
 #include "support/log.h"
+#include "support/own_folder.h"
 #include "support/resource_helpers.h"
 
 namespace {
@@ -25,17 +24,16 @@ void OnUnzipProgress(void* userData, const UINT* entryIndex) {
 }  // namespace
 
 bool COXInstallMgr::ExtractPayload(bool reportProgress) {
-  WCHAR archive[MAX_PATH] = {};
-  wcsncpy(archive, m_strInstallPath.c_str(), MAX_PATH - 1);
-  // A link in the install folder's place goes as a link; the folder is made anew.
+  // The install folder, held while the archive is written and unpacked in it.
   std::wstring folder = m_strInstallPath;
   while (!folder.empty() && folder.back() == L'\\') folder.pop_back();
-  if (HeldFolder(folder.c_str()).GetState() == HeldFolder::Link) {
-    WriteLog(3, L"Link removed, the install folder is made in its place: %s", folder.c_str());
-    RemoveLink(folder.c_str());
-  }
-  if (!PathIsDirectoryW(archive)) CreateSharedFolder(archive);
+  std::vector<std::wstring> notes;
+  const std::unique_ptr<HeldFolder> install = HoldOwnFolder(folder, true, &notes);
+  for (const std::wstring& note : notes) WriteLog(3, L"%s", note.c_str());
+  if (!install) return false;
 
+  WCHAR archive[MAX_PATH] = {};
+  wcsncpy(archive, m_strInstallPath.c_str(), MAX_PATH - 1);
   PathAppendW(archive, L"Active.7z");
   DWORD size = 0;
   const void* payload = LoadResourceData(CPaintManagerUI::GetInstance(), kPayloadId, kPayloadType, &size);
