@@ -490,9 +490,9 @@ PLANTED_ROUNDS = (
 )
 
 
-class PlantedLinks(MachineTest):
-    """Links, file links and hard links planted by an ordinary user where the elevated setup
-    works: nothing is written, deleted or granted through them."""
+class SentinelTest(MachineTest):
+    """A sentinel folder C:\\Sentinel that links planted by an ordinary user point into;
+    its files, bytes, rights and attributes must come out of an install unchanged."""
 
     def make_sentinel(self):
         m = self.machine
@@ -514,6 +514,11 @@ class PlantedLinks(MachineTest):
         for path, shared in ((INSTALL_PATH, True), (COMMON_DATA, True), (INSTALL_PATH + VERSION, False),
                              (APPDATA, False), (DATA, False), (DATA + "\\logs", False), (CONFIG_INI, False)):
             self.assertEqual(bool(USERS_ENTRY.search(m.acl(path))), shared, path)
+
+
+class PlantedLinks(SentinelTest):
+    """Links, file links and hard links planted by an ordinary user where the elevated setup
+    works: nothing is written, deleted or granted through them."""
 
     def test_planted_places_of_a_silent_install_over_an_earlier_one(self):
         for kind, places in PLANTED_ROUNDS:
@@ -558,6 +563,28 @@ class PlantedLinks(MachineTest):
                 self.assertEqual(self.sentinel_state(), before)
                 self.assertFalse(os.path.lexists(install / old) and planted != "link part")
                 self.assertTrue((install / VERSION / "Corvexa.exe").exists())
+
+
+class Racing(SentinelTest):
+    """An ordinary user racing the setup: each folder it creates (below the roaming and the
+    all-users application-data folders) and config.ini are swapped for a link or hard link
+    into the sentinel as soon as they appear."""
+
+    def test_the_users_entry_never_lands_outside(self):
+        for road in ("fresh", "over an earlier install"):
+            with self.subTest(road=road):
+                m = self.use(Machine())
+                if road != "fresh":
+                    self.assertEqual(m.update(), ("success", 0))
+                before = self.make_sentinel()
+                racer = subprocess.Popen([program("RACER"), SENTINEL, APPDATA, "C:\\ProgramData"], env=m.env,
+                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+                try:
+                    self.assertEqual(racer.stdout.readline().strip(), "watching")
+                    m.update()  # the race may make it fail; what matters is where the rights went
+                finally:
+                    m.release(racer)
+                self.assertEqual(self.sentinel_state(), before)
 
 
 class InstalledPrograms(MachineTest):
