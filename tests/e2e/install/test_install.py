@@ -6,15 +6,14 @@ import os
 import pathlib
 import random
 import re
-import shutil
 import signal
 import subprocess
 import time
 import unittest
 
 import make_payloads
-from machine import (APP_PATH_KEY, APPDATA, COMMON_DESKTOP, INSTALL_PATH, START_MENU, TIMEOUT, UAC_KEY,
-                     UNINSTALL_KEY, Machine, MiB, program)
+from machine import (APP_PATH_KEY, APPDATA, COMMON_DATA, COMMON_DESKTOP, DATA, INSTALL_PATH, SENTINEL, START_MENU,
+                     TIMEOUT, UAC_KEY, UNINSTALL_KEY, Machine, MiB, program)
 
 VERSION = "2.25.0.337"
 CONFIG_INI = APPDATA + "\\CorvexaData\\config.ini"
@@ -451,28 +450,6 @@ class HostileMachine(MachineTest):
 
 DATA = APPDATA + "\\CorvexaData"
 COMMON_DATA = "C:\\ProgramData\\CorvexaData"
-SENTINEL = "C:\\Sentinel"
-USERS_ENTRY = re.compile(r"^\s*ALLOW BUILTIN\\Users\s+0x10000000 .*OI CI\s*$", re.M)  # explicit, not inherited
-
-
-def plant(machine, windows_path, kind):
-    """Puts a link of `kind` at a place an ordinary user can fill, into the sentinel folder:
-    "folder link" to the folder, "file link" or "hard link" to its keep.txt."""
-    place = machine.host(windows_path.rstrip("\\"))
-    if place.is_symlink() or place.is_file():
-        place.unlink()
-    elif place.is_dir():
-        shutil.rmtree(place)
-    place.parent.mkdir(parents=True, exist_ok=True)
-    sentinel = machine.host(SENTINEL)
-    if kind == "folder link":
-        place.symlink_to(sentinel, target_is_directory=True)
-    elif kind == "file link":
-        place.symlink_to(sentinel / "keep.txt")
-    else:
-        os.link(sentinel / "keep.txt", place)
-
-
 # Every place of a silent install over an earlier one that an ordinary user can create or
 # write, made in turn a link into the sentinel folder; places that would hold one another
 # go in separate rounds.
@@ -490,35 +467,16 @@ PLANTED_ROUNDS = (
 )
 
 
-class SentinelTest(MachineTest):
-    """A sentinel folder C:\\Sentinel that links planted by an ordinary user point into;
-    its files, bytes, rights and attributes must come out of an install unchanged."""
-
-    def make_sentinel(self):
-        m = self.machine
-        sentinel = m.host("C:\\").joinpath("Sentinel")
-        sentinel.mkdir()
-        (sentinel / "keep.txt").write_bytes(b"127.0.0.1 localhost\r\n")
-        (sentinel / "html").mkdir()
-        (sentinel / "html" / "page.txt").write_text("kept")
-        return self.sentinel_state()
-
-    def sentinel_state(self):
-        m = self.machine
-        names = [SENTINEL, SENTINEL + "\\keep.txt", SENTINEL + "\\html", SENTINEL + "\\html\\page.txt"]
-        return (m.tree(SENTINEL), [m.acl(name) for name in names],
-                [m.attributes(name) for name in names])
+class PlantedLinks(MachineTest):
+    """Links, file links and hard links planted by an ordinary user where the elevated setup
+    works, into the machine's sentinel folder: nothing is written, deleted or granted
+    through them."""
 
     def assertUsersEntryOnlyWhereShared(self):
         m = self.machine
         for path, shared in ((INSTALL_PATH, True), (COMMON_DATA, True), (INSTALL_PATH + VERSION, False),
                              (APPDATA, False), (DATA, False), (DATA + "\\logs", False), (CONFIG_INI, False)):
-            self.assertEqual(bool(USERS_ENTRY.search(m.acl(path))), shared, path)
-
-
-class PlantedLinks(SentinelTest):
-    """Links, file links and hard links planted by an ordinary user where the elevated setup
-    works: nothing is written, deleted or granted through them."""
+            self.assertEqual(m.has_users_entry(path), shared, path)
 
     def test_planted_places_of_a_silent_install_over_an_earlier_one(self):
         for kind, places in PLANTED_ROUNDS:
@@ -526,11 +484,11 @@ class PlantedLinks(SentinelTest):
                 m = self.use(Machine())
                 self.assertEqual(m.update(), ("success", 0))
                 m.host(CONFIG_INI).write_bytes(EARLIER_FLAGS)
-                before = self.make_sentinel()
+                before = m.make_sentinel()
                 for place in places:
-                    plant(m, place, kind)
+                    m.plant(place, kind)
                 self.assertEqual(m.update(), ("success", 0))
-                self.assertEqual(self.sentinel_state(), before)
+                self.assertEqual(m.sentinel_state(), before)
                 client = m.host(INSTALL_PATH + VERSION + "\\Corvexa.exe")
                 self.assertFalse(client.is_symlink())
                 self.assertEqual(client.read_bytes(),
@@ -543,29 +501,29 @@ class PlantedLinks(SentinelTest):
             with self.subTest(old=old, planted=planted):
                 m = self.use(Machine())
                 self.assertEqual(m.update(), ("success", 0))
-                before = self.make_sentinel()
+                before = m.make_sentinel()
                 install = m.host(INSTALL_PATH)
                 if planted == "folder":
                     (install / old).mkdir()
                     (install / old / "old.txt").write_text("old client")
                 elif planted == "folder link":
-                    plant(m, INSTALL_PATH + old, "folder link")
+                    m.plant(INSTALL_PATH + old, "folder link")
                 else:
                     (m.host(SENTINEL) / "Victim").mkdir()
                     (install / "j").symlink_to(m.host(SENTINEL), target_is_directory=True)
-                    before = self.sentinel_state()
+                    before = m.sentinel_state()
                 m.host(CONFIG_INI).write_text("[UPDATE]\nCorvexaNew=2.24.0.1\nCorvexaOld=%s\n" % old)
                 holder = m.hold("file", CONFIG_INI)  # config.ini survives the clean-up
                 try:
                     self.assertEqual(m.update(), ("success", 0))
                 finally:
                     m.release(holder)
-                self.assertEqual(self.sentinel_state(), before)
+                self.assertEqual(m.sentinel_state(), before)
                 self.assertFalse(os.path.lexists(install / old) and planted != "link part")
                 self.assertTrue((install / VERSION / "Corvexa.exe").exists())
 
 
-class Racing(SentinelTest):
+class Racing(MachineTest):
     """An ordinary user racing the setup: each folder it creates (below the roaming and the
     all-users application-data folders) and config.ini are swapped for a link or hard link
     into the sentinel as soon as they appear."""
@@ -576,7 +534,7 @@ class Racing(SentinelTest):
                 m = self.use(Machine())
                 if road != "fresh":
                     self.assertEqual(m.update(), ("success", 0))
-                before = self.make_sentinel()
+                before = m.make_sentinel()
                 racer = subprocess.Popen([program("RACER"), SENTINEL, APPDATA, "C:\\ProgramData"], env=m.env,
                                          stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
                 try:
@@ -584,7 +542,7 @@ class Racing(SentinelTest):
                     m.update()  # the race may make it fail; what matters is where the rights went
                 finally:
                     m.release(racer)
-                self.assertEqual(self.sentinel_state(), before)
+                self.assertEqual(m.sentinel_state(), before)
 
 
 class InstalledPrograms(MachineTest):
