@@ -1,5 +1,28 @@
 #include "support/held_folder.h"
 
+#include <string>
+
+namespace {
+
+std::wstring WithoutTrailingBackslashes(std::wstring path) {
+  while (!path.empty() && path.back() == L'\\') path.pop_back();
+  return path;
+}
+
+// True when the open folder is not the one the full path names without a link: the
+// handle's final path, links on the way resolved, is another path. (Some file systems show
+// a link at a parent, or the folder itself, only this way.) No answer counts as false.
+bool ReachedThroughLink(HANDLE folder, LPCWSTR path) {
+  WCHAR reachedPath[MAX_PATH * 2] = {};
+  const DWORD length = GetFinalPathNameByHandleW(folder, reachedPath, MAX_PATH * 2, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  if (length == 0 || length >= MAX_PATH * 2) return false;
+  std::wstring reached(reachedPath, length);
+  if (reached.rfind(L"\\\\?\\", 0) == 0) reached.erase(0, 4);
+  return lstrcmpiW(WithoutTrailingBackslashes(reached).c_str(), WithoutTrailingBackslashes(path).c_str()) != 0;
+}
+
+}  // namespace
+
 HeldFolder::HeldFolder(LPCWSTR path, DWORD access)
     : m_handle(CreateFileW(path, FILE_LIST_DIRECTORY | access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr)) {
@@ -16,7 +39,7 @@ HeldFolder::HeldFolder(LPCWSTR path, DWORD access)
   const DWORD named = GetFileAttributesW(path);
   if (info.dwFileAttributes == INVALID_FILE_ATTRIBUTES || named == INVALID_FILE_ATTRIBUTES) {
     m_state = NotFolder;
-  } else if ((info.dwFileAttributes | named) & FILE_ATTRIBUTE_REPARSE_POINT) {
+  } else if (((info.dwFileAttributes | named) & FILE_ATTRIBUTE_REPARSE_POINT) || ReachedThroughLink(m_handle.Get(), path)) {
     m_state = Link;
   } else if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
     m_state = Folder;

@@ -12,7 +12,8 @@ class HeldFolder {
   enum State {
     Missing,   // nothing of that name
     Folder,    // a real folder, now held
-    Link,      // a junction or symbolic link (to a folder or a file): not held
+    Link,      // a junction or symbolic link (to a folder or a file), or a folder reached
+               // through one at a parent: not held
     NotFolder, // a file, or something that could not be opened: not held
   };
 

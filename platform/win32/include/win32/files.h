@@ -204,6 +204,12 @@ BOOL WINAPI SetEndOfFile(HANDLE hFile);
 BOOL WINAPI GetFileTime(HANDLE hFile, LPFILETIME lpCreationTime, LPFILETIME lpLastAccessTime,
                         LPFILETIME lpLastWriteTime);
 BOOL WINAPI GetFileInformationByHandle(HANDLE hFile, LPBY_HANDLE_FILE_INFORMATION lpFileInformation);
+// The path of what the handle has open, links on the way resolved ("\\?\C:\..."); a handle
+// of a link itself names the link. The result is the length written without the
+// terminator, or the size needed (terminator included) when the buffer is too small.
+#define FILE_NAME_NORMALIZED 0x0
+#define VOLUME_NAME_DOS 0x0
+DWORD WINAPI GetFinalPathNameByHandleW(HANDLE hFile, LPWSTR lpszFilePath, DWORD cchFilePath, DWORD dwFlags);
 
 // Names in folders.
 BOOL WINAPI DeleteFileW(LPCWSTR lpFileName);

@@ -1,11 +1,14 @@
-// GetFileInformationByHandle: what the handle has open, read through its descriptor, so a
-// name swapped meanwhile does not change the answer.
+// GetFileInformationByHandle and GetFinalPathNameByHandleW: what the handle has open, read
+// through its descriptor, so a name swapped meanwhile does not change the answer.
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
+#include "core/paths.h"
 #include "files/attributes.h"
 #include "files/file_object.h"
 #include "files/host_errors.h"
@@ -55,4 +58,27 @@ BOOL WINAPI GetFileInformationByHandle(HANDLE hFile, LPBY_HANDLE_FILE_INFORMATIO
   info.nFileIndexLow = static_cast<DWORD>(st.st_ino);
   *lpFileInformation = info;
   return TRUE;
+}
+
+DWORD WINAPI GetFinalPathNameByHandleW(HANDLE hFile, LPWSTR lpszFilePath, DWORD cchFilePath, DWORD dwFlags) {
+  auto file = winlayer::FileOfHandle(hFile);
+  if (!file) return 0;
+  if (dwFlags != (FILE_NAME_NORMALIZED | VOLUME_NAME_DOS)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  // The kernel's name of the open descriptor: links on the way resolved, a link opened
+  // itself named as the link.
+  std::error_code ec;
+  const auto host = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(file->fd()), ec);
+  const auto windows = ec ? std::nullopt : winlayer::WindowsPath(host);
+  if (!windows) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return 0;
+  }
+  const std::wstring name = L"\\\\?\\" + *windows;
+  if (!lpszFilePath || cchFilePath <= name.size()) return static_cast<DWORD>(name.size() + 1);
+  name.copy(lpszFilePath, name.size());
+  lpszFilePath[name.size()] = L'\0';
+  return static_cast<DWORD>(name.size());
 }
