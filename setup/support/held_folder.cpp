@@ -55,3 +55,7 @@ bool RemoveLink(LPCWSTR path) {
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) return RemoveDirectoryW(path) != FALSE;
   return DeleteFileW(path) != FALSE;
 }
+
+bool ClearLinkPlace(LPCWSTR path) {
+  return RemoveLink(path) || MoveFileExW(path, (std::wstring(path) + L".moved").c_str(), 0) != FALSE;
+}

@@ -32,3 +32,6 @@ class HeldFolder {
 
 // Removes the link at path as a link, leaving what it points to alone.
 bool RemoveLink(LPCWSTR path);
+// Clears a place taken by a link: RemoveLink, or where the system does not show it as a
+// link, its name is moved aside to "<path>.moved" (a rename never follows a link).
+bool ClearLinkPlace(LPCWSTR path);

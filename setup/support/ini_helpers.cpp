@@ -1,21 +1,30 @@
 // INI values through the profile functions. The INI files the setup writes lie in the
-// signed-in user's data folder: they take what that folder passes on, and a link or hard
-// link in their place is removed first, so the write never reaches another file.
+// signed-in user's data folder: they take what that folder passes on; the folder is held and
+// must be reached without a link, and a link or hard link in the file's place is removed
+// first, so the write never reaches another file.
 #include "support/ini_helpers.h"
+
+#include <memory>
+#include <string>
 
 #include "support/file_links.h"
 #include "support/folder_helpers.h"
+#include "support/held_folder.h"
 
 DWORD IniReadString(LPCWSTR section, LPCWSTR key, LPWSTR buffer, DWORD size, LPCWSTR file) {
   return GetPrivateProfileStringW(section, key, L"", buffer, size, file);
 }
 
 bool IniWriteString(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR file) {
-  RemoveSharedName(file);
-  if (!WritePrivateProfileStringW(section, key, value, file)) {
-    if (GetLastError() != ERROR_PATH_NOT_FOUND) return false;
+  // The file's folder, held while it is written: never one reached through a link.
+  const std::wstring path(file);
+  const std::wstring folder = path.substr(0, path.find_last_of(L'\\'));
+  auto held = std::make_unique<HeldFolder>(folder.c_str());
+  if (held->GetState() == HeldFolder::Missing) {
     CreateParentFolders(file);
-    if (!WritePrivateProfileStringW(section, key, value, file)) return false;
+    held = std::make_unique<HeldFolder>(folder.c_str());
   }
-  return true;
+  if (held->GetState() != HeldFolder::Folder) return false;
+  RemoveSharedName(file);
+  return WritePrivateProfileStringW(section, key, value, file) != FALSE;
 }

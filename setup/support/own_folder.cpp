@@ -10,7 +10,7 @@ std::unique_ptr<HeldFolder> HoldOwnFolder(const std::wstring& path, bool shared,
         return held;
       case HeldFolder::Link:
         notes->push_back(L"A link in the place of the setup's folder is removed: " + path);
-        RemoveLink(path.c_str());
+        ClearLinkPlace(path.c_str());
         break;
       case HeldFolder::NotFolder:
         notes->push_back(L"What is in the place of the setup's folder is moved aside to .moved: " + path);

@@ -11,7 +11,7 @@
 #include "support/held_folder.h"
 
 // Holds path (no trailing "\") as a plain folder: a link in its place is removed as a
-// link, a file is moved aside to "<path>.moved", a missing folder is created
+// link (ClearLinkPlace), a file is moved aside to "<path>.moved", a missing folder is created
 // (CreateSharedFolder when shared, else with what its parents pass on). Each change adds a
 // log line to *notes. Null when it is still no folder that can be held after two tries.
 std::unique_ptr<HeldFolder> HoldOwnFolder(const std::wstring& path, bool shared, std::vector<std::wstring>* notes);

@@ -129,6 +129,26 @@ TEST(IniHelpers, WriteNeverReachesAnotherFileThroughALinkOrHardLink) {
   }
 }
 
+// The INI file's folder reached through a link (the folder itself or a parent): nothing is
+// written.
+TEST(IniHelpers, WriteRefusesAFolderReachedThroughALink) {
+  struct Case {
+    const char* link;
+    const char* target;
+    const wchar_t* file;
+  };
+  for (const Case& c : {Case{"parent/data", "sentinel/data", L"C:\\parent\\data\\config.ini"},
+                        Case{"linked", "sentinel", L"C:\\linked\\data\\config.ini"}}) {
+    TempMachine machine;
+    const fs::path drive = machine.drive_c();
+    fs::create_directories(drive / "sentinel" / "data");
+    fs::create_directories(drive / "parent");
+    fs::create_directory_symlink(drive / c.target, drive / c.link);
+    EXPECT_FALSE(IniWriteString(L"UPDATE", L"CorvexaNew", L"2.25.0.337", c.file)) << c.link;
+    EXPECT_FALSE(fs::exists(drive / "sentinel" / "data" / "config.ini")) << c.link;
+  }
+}
+
 TEST(DataFolders, AreBelowTheShellsApplicationDataFolders) {
   TempMachine machine;
   wchar_t roaming[MAX_PATH] = {}, common[MAX_PATH] = {};
