@@ -4,8 +4,8 @@
 #include "support/own_folder.h"
 
 HeldDataFolders::HeldDataFolders() {
-  Hold(GetDataFolder(false), false);
-  m_logFolderHeld = Hold(GetLogFolder(false), false);
+  // Nothing is made below a data folder that could not be held.
+  m_logFolderHeld = Hold(GetDataFolder(false), false) && Hold(GetLogFolder(false), false);
   Hold(GetCommonDataFolder(false), true);
 }
 

@@ -9,19 +9,18 @@ std::wstring WithoutTrailingBackslashes(std::wstring path) {
   return path;
 }
 
-// True when the open folder is not the one the full path names without a link: the
-// handle's final path, links on the way resolved, is another path. (Some file systems show
-// a link at a parent, or the folder itself, only this way.) No answer counts as false.
-bool ReachedThroughLink(HANDLE folder, LPCWSTR path) {
+}  // namespace
+
+// Some file systems show a link at a parent, or the object itself, only by this path.
+bool OpenedThroughLink(HANDLE object, LPCWSTR path) {
   WCHAR reachedPath[MAX_PATH * 2] = {};
-  const DWORD length = GetFinalPathNameByHandleW(folder, reachedPath, MAX_PATH * 2, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  const DWORD length =
+      GetFinalPathNameByHandleW(object, reachedPath, MAX_PATH * 2, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
   if (length == 0 || length >= MAX_PATH * 2) return false;
   std::wstring reached(reachedPath, length);
   if (reached.rfind(L"\\\\?\\", 0) == 0) reached.erase(0, 4);
   return lstrcmpiW(WithoutTrailingBackslashes(reached).c_str(), WithoutTrailingBackslashes(path).c_str()) != 0;
 }
-
-}  // namespace
 
 HeldFolder::HeldFolder(LPCWSTR path, DWORD access)
     : m_handle(CreateFileW(path, FILE_LIST_DIRECTORY | access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -39,7 +38,8 @@ HeldFolder::HeldFolder(LPCWSTR path, DWORD access)
   const DWORD named = GetFileAttributesW(path);
   if (info.dwFileAttributes == INVALID_FILE_ATTRIBUTES || named == INVALID_FILE_ATTRIBUTES) {
     m_state = NotFolder;
-  } else if (((info.dwFileAttributes | named) & FILE_ATTRIBUTE_REPARSE_POINT) || ReachedThroughLink(m_handle.Get(), path)) {
+  } else if (((info.dwFileAttributes | named) & FILE_ATTRIBUTE_REPARSE_POINT) ||
+             OpenedThroughLink(m_handle.Get(), path)) {
     m_state = Link;
   } else if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
     m_state = Folder;
@@ -56,6 +56,11 @@ bool RemoveLink(LPCWSTR path) {
   return DeleteFileW(path) != FALSE;
 }
 
-bool ClearLinkPlace(LPCWSTR path) {
-  return RemoveLink(path) || MoveFileExW(path, (std::wstring(path) + L".moved").c_str(), 0) != FALSE;
+bool ReachedThroughLink(LPCWSTR path) {
+  const ScopedHandle object(CreateFileW(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  BY_HANDLE_FILE_INFORMATION info = {};
+  return !object.IsValid() || !GetFileInformationByHandle(object.Get(), &info) ||
+         (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || OpenedThroughLink(object.Get(), path);
 }

@@ -32,6 +32,10 @@ class HeldFolder {
 
 // Removes the link at path as a link, leaving what it points to alone.
 bool RemoveLink(LPCWSTR path);
-// Clears a place taken by a link: RemoveLink, or where the system does not show it as a
-// link, its name is moved aside to "<path>.moved" (a rename never follows a link).
-bool ClearLinkPlace(LPCWSTR path);
+// True when the open file or folder is not what the full path names without a link: the
+// handle's final path, links on the way resolved, is another path. No answer counts as false.
+bool OpenedThroughLink(HANDLE object, LPCWSTR path);
+// True when what the full path opens is reached through a link (the last component or a
+// parent), also where the system shows links only by the final path of a handle; true as
+// well when it cannot be opened to tell.
+bool ReachedThroughLink(LPCWSTR path);

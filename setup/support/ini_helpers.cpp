@@ -26,5 +26,7 @@ bool IniWriteString(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR file) {
   }
   if (held->GetState() != HeldFolder::Folder) return false;
   RemoveSharedName(file);
+  // A link the system does not show as one is not removed by name: the file is not written.
+  if (GetFileAttributesW(file) != INVALID_FILE_ATTRIBUTES && ReachedThroughLink(file)) return false;
   return WritePrivateProfileStringW(section, key, value, file) != FALSE;
 }

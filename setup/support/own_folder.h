@@ -11,7 +11,8 @@
 #include "support/held_folder.h"
 
 // Holds path (no trailing "\") as a plain folder: a link in its place is removed as a
-// link (ClearLinkPlace), a file is moved aside to "<path>.moved", a missing folder is created
+// link, a file of its own is moved aside to "<path>.moved", a missing folder is created
 // (CreateSharedFolder when shared, else with what its parents pass on). Each change adds a
-// log line to *notes. Null when it is still no folder that can be held after two tries.
+// log line to *notes. Null, and a line, when it is still no folder that can be held after
+// two tries, or the place is reached through a link that cannot be removed.
 std::unique_ptr<HeldFolder> HoldOwnFolder(const std::wstring& path, bool shared, std::vector<std::wstring>* notes);

@@ -14,7 +14,7 @@ std::unique_ptr<HeldFolder> EntryFolders::HoldFolder(const std::wstring& path, s
     if (held->GetState() == HeldFolder::Folder) return held;
     if (held->GetState() == HeldFolder::Link) {
       m_log.Write(L"Link removed, a folder is extracted in its place: %s", path.c_str());
-      if (!ClearLinkPlace(path.c_str())) break;
+      if (!RemoveLink(path.c_str())) break;
     } else if (held->GetState() != HeldFolder::Missing) {
       break;
     }

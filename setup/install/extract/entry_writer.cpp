@@ -96,7 +96,10 @@ HANDLE EntryWriter::CreateOutputFile(LPCWSTR filePath, bool* existed) {
   ScopedHandle output(CreateFileW(filePath, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   *existed = output.IsValid() && GetLastError() == ERROR_ALREADY_EXISTS;
-  if (*existed && !IsSoleName(output.Get())) {
+  if (output.IsValid() && OpenedThroughLink(output.Get(), filePath)) {
+    m_log.Write(L"Output refused, it is reached through a link: %s", filePath);
+    output.Reset();
+  } else if (*existed && !IsSoleName(output.Get())) {
     m_log.Write(L"Hard link removed, a file is extracted in its place: %s", filePath);
     output.Reset();
     if (DeleteFileW(filePath))
