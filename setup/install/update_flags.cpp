@@ -4,7 +4,6 @@
 #include "install/install_mgr.h"
 #include "install/product.h"
 #include "support/data_folders.h"
-#include "support/file_links.h"
 #include "support/folder_helpers.h"
 #include "support/held_folder.h"
 #include "support/ini_helpers.h"
@@ -27,7 +26,7 @@ void DeleteOldVersionFolder(std::wstring installPath, LPCWSTR previous) {
   }
   while (!installPath.empty() && installPath.back() == L'\\') installPath.pop_back();
   const HeldFolder install(installPath.c_str());
-  if (install.GetState() != HeldFolder::Folder || !PathWithoutLinks(installPath.c_str())) {
+  if (install.GetState() != HeldFolder::Folder) {
     WriteLog(3, L"ShiftUpdateFlags: the install folder is reached through a link, nothing deleted: %s",
              installPath.c_str());
     return;

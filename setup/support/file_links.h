@@ -10,6 +10,3 @@ bool IsSoleName(HANDLE file);
 // reaches stays as it is), so that the next write there makes a file of its own. True
 // when a name was removed.
 bool RemoveSharedName(LPCWSTR path);
-// True when the full path exists and none of its folders after the drive, itself
-// included, is a link (a junction or a symbolic link).
-bool PathWithoutLinks(LPCWSTR path);

@@ -5,8 +5,8 @@
 #include "win32/api.h"
 
 // Adds one inheritable (object and container inherit) access-allowed entry for account to
-// the DACL of the object `object` has open (it needs READ_CONTROL and WRITE_DAC): earlier explicit entries for the account are dropped, other explicit
-// entries stay in front, inherited entries stay behind, and the DACL's auto-inherit or
-// protected state is kept. True only when the new DACL was written; on failure the object
-// is unchanged.
+// the DACL of what `object` has open (opened with READ_CONTROL and WRITE_DAC): earlier
+// explicit entries for the account are dropped, other explicit entries stay in front,
+// inherited entries stay behind, and the DACL's auto-inherit or protected state is kept.
+// True only when the new DACL was written; on failure the object is unchanged.
 bool GrantFolderRights(HANDLE object, LPCWSTR account, DWORD accessMask);

@@ -48,7 +48,8 @@ def tearDownModule():
 
 
 def files(folder):
-    return {p.relative_to(folder).as_posix(): (None if p.is_dir() else p.read_bytes()) for p in sorted(folder.rglob("*"))}
+    return {p.relative_to(folder).as_posix(): None if p.is_dir() else p.read_bytes()
+            for p in sorted(folder.rglob("*"))}
 
 
 class PlantedUnderWine(unittest.TestCase):

@@ -491,8 +491,8 @@ class PlantedLinks(MachineTest):
                 self.assertEqual(m.sentinel_state(), before)
                 client = m.host(INSTALL_PATH + VERSION + "\\Corvexa.exe")
                 self.assertFalse(client.is_symlink())
-                self.assertEqual(client.read_bytes(),
-                                 (pathlib.Path(program("CLIENT_PAYLOAD_SOURCE")) / VERSION / "Corvexa.exe").read_bytes())
+                shipped = pathlib.Path(program("CLIENT_PAYLOAD_SOURCE")) / VERSION / "Corvexa.exe"
+                self.assertEqual(client.read_bytes(), shipped.read_bytes())
                 self.assertIn("CorvexaNew=" + VERSION, m.host(CONFIG_INI).read_text())
                 self.assertUsersEntryOnlyWhereShared()
 

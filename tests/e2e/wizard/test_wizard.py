@@ -11,8 +11,8 @@ import unittest
 
 from wizard import (UI_LANGUAGE, Machine, Skin, Wizard, progress_value,  # also finds machine.py
                     stop_machine_processes, window_lines)
-from machine import (APPDATA, APP_PATH_KEY, COMMON_DATA, COMMON_DESKTOP, DATA, START_MENU, UNINSTALL_KEY, MiB,  # noqa: E402
-                     program)
+from machine import (APPDATA, APP_PATH_KEY, COMMON_DATA, COMMON_DESKTOP, DATA, START_MENU,  # noqa: E402
+                     UNINSTALL_KEY, MiB, program)
 
 VERSION = "2.25.0.337"
 PROGRAM_FILES = "C:\\Program Files (x86)\\"

@@ -88,8 +88,9 @@ TEST_F(FolderRightsTest, TheEntryReachesWhatTheHandleHasOpenNotWhatIsAtTheNameNo
   ASSERT_TRUE(CreateDirectoryW(L"C:\\made", nullptr));
   ASSERT_TRUE(CreateDirectoryW(L"C:\\elsewhere", nullptr));
   const DaclInfo elsewhere = ReadDacl(L"C:\\elsewhere");
-  HANDLE made = CreateFileW(L"C:\\made", READ_CONTROL | WRITE_DAC, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  const DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  HANDLE made = CreateFileW(L"C:\\made", READ_CONTROL | WRITE_DAC, shareAll, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   ASSERT_NE(made, INVALID_HANDLE_VALUE);
   // The name now leads elsewhere: the folder that was opened is renamed, a link takes its name.
   std::filesystem::rename(machine_.drive_c() / "made", machine_.drive_c() / "moved");
