@@ -174,7 +174,8 @@ class Machine:
 
     def plant(self, windows_path, kind):
         """Puts a link of `kind` at a place an ordinary user can fill, into the sentinel folder:
-        "folder link" to the folder, "file link" or "hard link" to its keep.txt."""
+        "folder link" to the folder, "file link" or "hard link" to its keep.txt; or a "plain
+        folder" with a file in it."""
         place = self.host(windows_path.rstrip("\\"))
         if place.is_symlink() or place.is_file():
             place.unlink()
@@ -182,7 +183,10 @@ class Machine:
             shutil.rmtree(place)
         place.parent.mkdir(parents=True, exist_ok=True)
         sentinel = self.host(SENTINEL)
-        if kind == "folder link":
+        if kind == "plain folder":
+            place.mkdir()
+            (place / "user.txt").write_text("a user's")
+        elif kind == "folder link":
             place.symlink_to(sentinel, target_is_directory=True)
         elif kind == "file link":
             place.symlink_to(sentinel / "keep.txt")

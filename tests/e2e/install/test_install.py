@@ -464,6 +464,7 @@ PLANTED_ROUNDS = (
     ("hard link", (CONFIG_INI, INSTALL_PATH + "Active.7z", INSTALL_PATH + "uninst.exe",
                    INSTALL_PATH + VERSION + "\\Corvexa.exe")),
     ("hard link", (DATA, COMMON_DATA)),
+    ("plain folder", (INSTALL_PATH + "Active.7z",)),
 )
 
 
