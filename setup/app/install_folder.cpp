@@ -80,9 +80,9 @@ bool CheckInstallPath(HWND owner, const std::wstring& folder) {
   ULONGLONG freeMB = 0;
   if (!GetDiskFreeMB(trimmed, freeMB)) return Refuse(owner, L"#TEXT_TIP_PATH_NOTEXIST");
   if (freeMB < kRequiredMB) return Refuse(owner, L"#TEXT_TIP_PATH_NOTENOUGH");
-  // The folder is created here, with its parents and the rights of "Users", and stays
-  // even if the install fails later.
-  if (!PathIsDirectoryW(trimmed.c_str()) && !CreateFolder(trimmed.c_str(), true))
+  // The folder is created here, with its parents, and stays even if the install fails
+  // later; the folder itself (not its parents) gets the rights of "Users".
+  if (!PathIsDirectoryW(trimmed.c_str()) && !CreateSharedFolder(trimmed.c_str()))
     return Refuse(owner, L"#TEXT_TIP_PATH_NOPERMISSION");
   return true;
 }

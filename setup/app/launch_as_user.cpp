@@ -67,33 +67,29 @@ bool FindDesktopDispatch(ComPtr<IShellDispatch2>& shell) {
   return SUCCEEDED(application->QueryInterface(IID_IShellDispatch2, reinterpret_cast<void**>(shell.Receive())));
 }
 
-bool StartThroughDesktopShell(const std::wstring& program) {
+}  // namespace
+
+LaunchRoute StartAsSignedInUser(const std::wstring& program) {
   ComScope com;
-  if (!com.Usable()) return false;
+  if (!com.Usable()) return LaunchRoute::NoDesktopShell;
   ComPtr<IShellDispatch2> shell;
-  if (!FindDesktopDispatch(shell)) return false;
+  if (!FindDesktopDispatch(shell)) return LaunchRoute::NoDesktopShell;
   Bstr file(program);
-  if (file.Get() == nullptr) return false;
+  if (file.Get() == nullptr) return LaunchRoute::Failed;
   VARIANT none = {};
   VARIANT show = {};
   show.vt = VT_I4;
   show.lVal = SW_SHOWNORMAL;
-  return SUCCEEDED(shell->ShellExecute(file.Get(), none, none, none, show));
-}
-
-}  // namespace
-
-LaunchRoute StartAsSignedInUser(const std::wstring& program) {
-  if (StartThroughDesktopShell(program)) return LaunchRoute::DesktopShell;
-  const auto started = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", program.c_str(), nullptr, nullptr,
-                                                               SW_SHOWNORMAL));
-  return started > 32 ? LaunchRoute::Direct : LaunchRoute::Failed;
+  return SUCCEEDED(shell->ShellExecute(file.Get(), none, none, none, show)) ? LaunchRoute::DesktopShell
+                                                                            : LaunchRoute::Failed;
 }
 
 const wchar_t* LaunchRouteText(LaunchRoute route) {
   switch (route) {
     case LaunchRoute::DesktopShell: return L"started through the desktop shell";
-    case LaunchRoute::Direct: return L"no desktop shell: started by the setup";
+    case LaunchRoute::NoDesktopShell:
+      return L"not started: no desktop shell to start it as the signed-in user, and the setup would start it "
+             L"with administrator rights from a folder users can write";
     case LaunchRoute::Failed: break;
   }
   return L"could not be started";

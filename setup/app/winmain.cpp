@@ -1,5 +1,6 @@
 // The setup program's entry point. One straight pass: the library search restricted first,
-// then command line, skin archive and language table, single instance, log, rights; then
+// then command line, skin archive and language table, single instance, the data folders
+// held, log, rights; then
 // one road: refuse, silent install, or the wizard. Every road returns 0; a silent install reports its outcome to the update
 // program instead.
 #include <new>
@@ -13,6 +14,7 @@
 #include "install/product.h"
 #include "skinui/skinui.h"
 #include "support/data_folders.h"
+#include "support/held_data_folders.h"
 #include "support/log.h"
 #include "support/os_info.h"
 
@@ -75,9 +77,11 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR lpCmdLine, int) {
 
   if (!InitSingleInstance(hInstance)) return 0;
 
-  OpenSetupLog();
+  const HeldDataFolders dataFolders;
+  if (dataFolders.LogFolderHeld()) OpenSetupLog();
   WriteLog(3, L"*************************Begin Setup**************");
   WriteLog(3, L"%s", LibrarySearchText(librarySearch));
+  for (const std::wstring& note : dataFolders.Notes()) WriteLog(3, L"%s", note.c_str());
   const bool isAdmin = IsUserAnAdmin() != FALSE;
   const bool uacEnabled = IsUacEnabled();
   WriteLog(3, L"IsUserAnAdmin =%d， IsSystemUACEnable=%d", isAdmin ? 1 : 0, uacEnabled ? 1 : 0);

@@ -6,8 +6,8 @@
 #include "install/payload_archive.h"
 #include "install/progress_window.h"
 #include "skinui/skinui.h"
-#include "support/folder_helpers.h"
 #include "support/log.h"
+#include "support/own_folder.h"
 #include "support/resource_helpers.h"
 
 namespace {
@@ -24,10 +24,16 @@ void OnUnzipProgress(void* userData, const UINT* entryIndex) {
 }  // namespace
 
 bool COXInstallMgr::ExtractPayload(bool reportProgress) {
+  // The install folder, held while the archive is written and unpacked in it.
+  std::wstring folder = m_strInstallPath;
+  while (!folder.empty() && folder.back() == L'\\') folder.pop_back();
+  std::vector<std::wstring> notes;
+  const std::unique_ptr<HeldFolder> install = HoldOwnFolder(folder, true, &notes);
+  for (const std::wstring& note : notes) WriteLog(3, L"%s", note.c_str());
+  if (!install) return false;
+
   WCHAR archive[MAX_PATH] = {};
   wcsncpy(archive, m_strInstallPath.c_str(), MAX_PATH - 1);
-  if (!PathIsDirectoryW(archive)) CreateFolder(archive, true);
-
   PathAppendW(archive, L"Active.7z");
   DWORD size = 0;
   const void* payload = LoadResourceData(CPaintManagerUI::GetInstance(), kPayloadId, kPayloadType, &size);

@@ -38,24 +38,6 @@ bool IsWholeFolderOurs(const std::wstring& folder) {
   return lstrcmpiW(name.c_str(), kProductName) == 0 || IsRecordedInstallPath(folder);
 }
 
-// Four dot-separated numbers, as "2.25.0.337".
-bool IsVersionFolderName(const std::wstring& name) {
-  int dots = 0;
-  bool digitBefore = false;
-  for (wchar_t c : name) {
-    if (c == L'.') {
-      if (!digitBefore) return false;
-      ++dots;
-      digitBefore = false;
-    } else if (c >= L'0' && c <= L'9') {
-      digitBefore = true;
-    } else {
-      return false;
-    }
-  }
-  return dots == 3 && digitBefore;
-}
-
 bool IsOurs(const std::wstring& name, bool isFolder, const std::vector<std::wstring>& ourNames) {
   if (isFolder && IsVersionFolderName(name)) return true;
   for (const std::wstring& ours : ourNames) {

@@ -1,6 +1,8 @@
 // Names and constants of the product that the install steps share.
 #pragma once
 
+#include <string>
+
 #include "corvexa_version.h"
 #include "win32/api.h"
 
@@ -23,6 +25,9 @@ inline constexpr const wchar_t* kUninstallKey = L"Software\\Microsoft\\Windows\\
 
 // WM_USER + 1234: the install progress in percent (wParam), posted to the wizard window.
 inline constexpr UINT WM_INSTALL_PROGRESS = WM_USER + 1234;
+
+// Four dot-separated numbers, as "2.25.0.337": the name of a version folder.
+bool IsVersionFolderName(const std::wstring& name);
 
 // True when GetUserDefaultUILanguage is Chinese (Taiwan 1028, PRC 2052, Hong Kong 3076,
 // Singapore 4100); every other language, Macao included, counts as English.

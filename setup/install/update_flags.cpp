@@ -1,13 +1,11 @@
 // The update flags in section "UPDATE" of the client's config.ini: "CorvexaNew" names the
 // version folder installed last, "CorvexaOld" the one before it, which a later silent
 // install deletes.
-#include <cwctype>
-#include <vector>
-
 #include "install/install_mgr.h"
 #include "install/product.h"
 #include "support/data_folders.h"
 #include "support/folder_helpers.h"
+#include "support/held_folder.h"
 #include "support/ini_helpers.h"
 #include "support/log.h"
 
@@ -16,52 +14,25 @@ const wchar_t kSection[] = L"UPDATE";
 const wchar_t kNewKey[] = L"CorvexaNew";
 const wchar_t kOldKey[] = L"CorvexaOld";
 
-// The components of a path as Windows resolves them: "\" and "/" separate, empty and "."
-// components vanish, ".." steps back, trailing dots and blanks of a component are ignored,
-// letter case does not matter.
-std::vector<std::wstring> ResolvedComponents(const std::wstring& path) {
-  std::vector<std::wstring> components;
-  std::wstring current;
-  auto flush = [&] {
-    while (!current.empty() && (current.back() == L'.' || current.back() == L' ') && current != L"." &&
-           current != L"..") {
-      current.pop_back();
-    }
-    if (current == L"..") {
-      if (!components.empty()) components.pop_back();
-    } else if (!current.empty() && current != L".") {
-      for (wchar_t& c : current) c = static_cast<wchar_t>(towlower(c));
-      components.push_back(current);
-    }
-    current.clear();
-  };
-  for (wchar_t c : path) {
-    if (c == L'\\' || c == L'/') flush();
-    else current += c;
-  }
-  flush();
-  return components;
-}
-
-// True when deleting `folder` would delete `inner`: the same folder or one of its parents.
-bool FolderHolds(const std::wstring& folder, const std::wstring& inner) {
-  const auto outer = ResolvedComponents(folder);
-  const auto held = ResolvedComponents(inner);
-  return outer.size() <= held.size() && std::equal(outer.begin(), outer.end(), held.begin());
-}
-
-// Deletes <install path>\<previous>, the version folder of the client before the last.
-// Only an earlier version folder goes: never the one just extracted (or a folder holding
-// it), and nothing outside the install folder, whatever "CorvexaOld" names.
-void DeleteOldVersionFolder(const std::wstring& installPath, LPCWSTR previous) {
-  WCHAR oldFolder[MAX_PATH] = {};
-  if (FAILED(StringCchPrintfW(oldFolder, MAX_PATH, L"%s\\%s", installPath.c_str(), previous))) {
-    WriteLog(3, L"ShiftUpdateFlags: old version folder path too long, CorvexaOld = %s", previous);
+// Deletes <install path>\<previous>, the version folder of the client before the last. The
+// name comes from a file the signed-in user can write, so the folder goes only when the name
+// is one version folder name (no folder part), not the version just installed, and the
+// install folder holding it is a plain folder reached without a link; a link of that name
+// is removed as a link (DeleteFolder).
+void DeleteOldVersionFolder(std::wstring installPath, LPCWSTR previous) {
+  if (!IsVersionFolderName(previous) || lstrcmpiW(previous, kSetupVersion) == 0) {
+    WriteLog(3, L"ShiftUpdateFlags: CorvexaOld names no earlier version folder, nothing deleted: %s", previous);
     return;
   }
-  const bool insideInstall = FolderHolds(installPath, oldFolder) && !FolderHolds(oldFolder, installPath);
-  const bool holdsNewClient = FolderHolds(oldFolder, installPath + kSetupVersion);
-  if (insideInstall && !holdsNewClient && PathIsDirectoryW(oldFolder)) DeleteFolder(oldFolder, DeleteAll);
+  while (!installPath.empty() && installPath.back() == L'\\') installPath.pop_back();
+  const HeldFolder install(installPath.c_str());
+  if (install.GetState() != HeldFolder::Folder) {
+    WriteLog(3, L"ShiftUpdateFlags: the install folder is reached through a link, nothing deleted: %s",
+             installPath.c_str());
+    return;
+  }
+  const std::wstring oldFolder = installPath + L"\\" + previous;
+  if (PathIsDirectoryW(oldFolder.c_str())) DeleteFolder(oldFolder.c_str(), DeleteAll);
 }
 }  // namespace
 

@@ -1,7 +1,5 @@
 // Creating files with their folders, and deleting read-only files.
 #include "support/folder_helpers.h"
-#include "support/os_info.h"
-#include "support/user_rights.h"
 
 HANDLE CreateFileWithFolders(LPCWSTR name, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES security,
                              DWORD disposition, DWORD flags, HANDLE templateFile, bool createFolders) {
@@ -15,7 +13,6 @@ HANDLE CreateFileWithFolders(LPCWSTR name, DWORD access, DWORD shareMode, LPSECU
     file = CreateFileW(name, access, shareMode, security, disposition, flags, templateFile);
     if (file == INVALID_HANDLE_VALUE) return INVALID_HANDLE_VALUE;
   }
-  if (disposition != OPEN_EXISTING && IsVistaOrLater()) GrantUserRights(name);
   return file;
 }
 

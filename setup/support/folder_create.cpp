@@ -1,8 +1,9 @@
-// Creating folders and folder chains; each new folder gets the rights of "Users" on Vista
-// or later.
+// Creating folders and folder chains. They take what their parents pass on; only a folder
+// made for every user of the machine gets the rights of "Users", on the folder created.
 #include <cwchar>
 
 #include "support/folder_helpers.h"
+#include "support/held_folder.h"
 #include "support/os_info.h"
 #include "support/user_rights.h"
 
@@ -13,9 +14,7 @@ bool IsFolder(LPCWSTR path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-void CreateOneFolder(LPCWSTR path) {
-  if (CreateDirectoryW(path, nullptr) && IsVistaOrLater()) GrantUserRights(path);
-}
+void CreateOneFolder(LPCWSTR path) { CreateDirectoryW(path, nullptr); }
 
 }  // namespace
 
@@ -25,7 +24,16 @@ bool CreateFolder(LPCWSTR path, bool createParents) {
     CreateFolderTree(path);
     if (!IsFolder(path)) return false;
   }
-  if (IsVistaOrLater()) GrantUserRights(path);
+  return true;
+}
+
+bool CreateSharedFolder(LPCWSTR path) {
+  if (!CreateFolder(path, true)) return false;
+  // The folder is opened without following a link and held while it gets the entry: a link
+  // swapped in after the creation gets nothing, and the setup's call fails.
+  const HeldFolder folder(path, READ_CONTROL | WRITE_DAC);
+  if (folder.GetState() != HeldFolder::Folder) return false;
+  if (IsVistaOrLater()) GrantUserRights(folder.Handle());
   return true;
 }
 

@@ -1,7 +1,6 @@
-// Folders and files. Every folder these helpers create (and every file created through
-// CreateFileWithFolders) gets full access for the group "Users" on Vista or later
-// (GrantFolderRights; its result never changes theirs). Paths of 260 units or more are
-// refused where a helper copies them.
+// Folders and files. What these helpers create takes the rights its parent passes on; only
+// CreateSharedFolder adds full access for the group "Users" (GrantFolderRights; its result
+// never changes theirs). Paths of 260 units or more are refused where a helper copies them.
 #pragma once
 
 #include "win32/api.h"
@@ -16,6 +15,12 @@ enum DeleteFolderMode {
 // Creates one folder. With createParents, a missing parent chain is created too. False
 // when it could not be created, also when it exists already (callers test first).
 bool CreateFolder(LPCWSTR path, bool createParents);
+// CreateFolder with its parents, for a folder every user of the machine writes in (the
+// install folder, the all-users data folder): on Vista or later the folder created, and
+// none of the parents created on the way, gets full access for "Users", set through a
+// handle of that folder. False when it exists already, could not be created, or is not a
+// plain folder (a link) once created.
+bool CreateSharedFolder(LPCWSTR path);
 // Creates every missing folder of the path, from the first component after the drive on;
 // a trailing backslash is allowed. Nothing for null, an existing folder, a path of 260
 // units or more, or one without a backslash. Failures are silent.
@@ -23,9 +28,8 @@ void CreateFolderTree(LPCWSTR path);
 // CreateFolderTree for the part before the last backslash.
 void CreateParentFolders(LPCWSTR path);
 // CreateFileW; with createFolders, a failure with ERROR_PATH_NOT_FOUND (of a request that
-// may create or write) creates the parent folders and tries once more. A file opened with
-// any disposition but OPEN_EXISTING gets the rights of "Users" on Vista or later.
-// Returns the handle or INVALID_HANDLE_VALUE.
+// may create or write) creates the parent folders and tries once more. Returns the handle or
+// INVALID_HANDLE_VALUE.
 HANDLE CreateFileWithFolders(LPCWSTR name, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES security,
                              DWORD disposition, DWORD flags, HANDLE templateFile, bool createFolders);
 // Deletes a file, once more after clearing its read-only attribute.

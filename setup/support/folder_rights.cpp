@@ -1,4 +1,5 @@
-// Adding an inheritable access-allowed entry for an account to a file's or folder's DACL.
+// Adding an inheritable access-allowed entry for an account to the DACL of an open file or
+// folder.
 #include "support/folder_rights.h"
 
 #include <vector>
@@ -21,7 +22,7 @@ bool CopyAce(PACL target, void* ace) {
 
 }  // namespace
 
-bool GrantFolderRights(LPCWSTR path, LPCWSTR account, DWORD accessMask) {
+bool GrantFolderRights(HANDLE object, LPCWSTR account, DWORD accessMask) {
   // The account's SID on this computer.
   DWORD sidSize = 0, domainChars = 0;
   SID_NAME_USE use;
@@ -35,11 +36,12 @@ bool GrantFolderRights(LPCWSTR path, LPCWSTR account, DWORD accessMask) {
 
   // The object's current DACL.
   DWORD descriptorSize = 0;
-  if (GetFileSecurityW(path, DACL_SECURITY_INFORMATION, nullptr, 0, &descriptorSize) ||
+  if (GetKernelObjectSecurity(object, DACL_SECURITY_INFORMATION, nullptr, 0, &descriptorSize) ||
       GetLastError() != ERROR_INSUFFICIENT_BUFFER)
     return false;
   Buffer oldDescriptor(descriptorSize);
-  if (!GetFileSecurityW(path, DACL_SECURITY_INFORMATION, oldDescriptor.data(), descriptorSize, &descriptorSize))
+  if (!GetKernelObjectSecurity(object, DACL_SECURITY_INFORMATION, oldDescriptor.data(), descriptorSize,
+                               &descriptorSize))
     return false;
 
   SECURITY_DESCRIPTOR newDescriptor;
@@ -85,5 +87,5 @@ bool GrantFolderRights(LPCWSTR path, LPCWSTR account, DWORD accessMask) {
   } else if (control & SE_DACL_PROTECTED) {
     if (!SetSecurityDescriptorControl(&newDescriptor, SE_DACL_PROTECTED, SE_DACL_PROTECTED)) return false;
   }
-  return SetFileSecurityW(path, DACL_SECURITY_INFORMATION, &newDescriptor) != FALSE;
+  return SetKernelObjectSecurity(object, DACL_SECURITY_INFORMATION, &newDescriptor) != FALSE;
 }

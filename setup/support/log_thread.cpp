@@ -2,6 +2,7 @@
 // timer, closing.
 #include <memory>
 
+#include "support/file_links.h"
 #include "support/folder_helpers.h"
 #include "support/log_base.h"
 #include "support/log_reset.h"
@@ -32,10 +33,16 @@ LONGLONG CLogBase::SizeLimitBytes() const { return LONGLONG(m_sizeLimitMiB) * kM
 
 bool CLogBase::OpenFile() {
   EnsureFolderForFile(m_path.c_str());
+  // The log is never written through a link or into a file that has other names too.
+  RemoveSharedName(m_path.c_str());
   HANDLE file = CreateFileW(m_path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   m_file.Reset(file);
+  if (!IsSoleName(file)) {
+    m_file.Reset();
+    return false;
+  }
 
   bool usable = true;
   LARGE_INTEGER size = {};

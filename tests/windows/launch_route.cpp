@@ -1,5 +1,5 @@
 // For the Wine checks: starts a program the way the wizard starts the installed client and
-// prints the route taken ("desktop shell", "direct" or "failed").
+// prints the route taken ("desktop shell", "no desktop shell" or "failed").
 //   launch_route.exe PROGRAM
 #include <cstdio>
 #include <string>
@@ -10,6 +10,8 @@
 int wmain(int argc, wchar_t** argv) {
   if (argc != 2) return 2;
   const LaunchRoute route = StartAsSignedInUser(argv[1]);
-  std::printf("%s\n", route == LaunchRoute::DesktopShell ? "desktop shell" : route == LaunchRoute::Direct ? "direct" : "failed");
+  std::printf("%s\n", route == LaunchRoute::DesktopShell     ? "desktop shell"
+                     : route == LaunchRoute::NoDesktopShell ? "no desktop shell"
+                                                            : "failed");
   return route == LaunchRoute::Failed ? 1 : 0;
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "install/extract/entry_name.h"
+#include "support/file_links.h"
 #include "support/held_folder.h"
 #include "support/scoped_handle.h"
 
@@ -82,19 +83,34 @@ SRes EntryWriter::WriteFileEntry(UInt32 index, const std::wstring& filePath, Cre
 
 // Creates (or empties) an entry's output file; a failure is logged with the file's path. A
 // link in its place is removed as a link, and the file is opened without following one:
-// nothing is written through a link. Others may read it while it is written, but neither
-// write, rename nor delete it.
+// nothing is written through a link. A file that has other names too (a hard link) is not
+// emptied or written: the name goes and the file is made anew. Others may read it while it
+// is written, but neither write, rename nor delete it.
 HANDLE EntryWriter::CreateOutputFile(LPCWSTR filePath, bool* existed) {
   const DWORD attributes = GetFileAttributesW(filePath);
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
     m_log.Write(L"Link removed, a file is extracted in its place: %s", filePath);
     RemoveLink(filePath);
   }
-  const HANDLE output = CreateFileW(filePath, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  *existed = GetLastError() == ERROR_ALREADY_EXISTS;
-  if (output == INVALID_HANDLE_VALUE) m_log.Write(L"fssNewFile.good() Error, szFileAbsFullName = %s", filePath);
-  return output;
+  // Opened as it is, not emptied yet: its names are counted on the handle first.
+  ScopedHandle output(CreateFileW(filePath, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  *existed = output.IsValid() && GetLastError() == ERROR_ALREADY_EXISTS;
+  if (output.IsValid() && OpenedThroughLink(output.Get(), filePath)) {
+    m_log.Write(L"Output refused, it is reached through a link: %s", filePath);
+    output.Reset();
+  } else if (*existed && !IsSoleName(output.Get())) {
+    m_log.Write(L"Hard link removed, a file is extracted in its place: %s", filePath);
+    output.Reset();
+    if (DeleteFileW(filePath))
+      output.Reset(CreateFileW(filePath, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    *existed = false;
+  } else if (*existed && !SetEndOfFile(output.Get())) {
+    output.Reset();
+  }
+  if (!output.IsValid()) m_log.Write(L"fssNewFile.good() Error, szFileAbsFullName = %s", filePath);
+  return output.Release();
 }
 
 // Decodes a file entry of a block the stream decodes and writes it piece by piece; its CRC

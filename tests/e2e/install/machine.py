@@ -10,6 +10,7 @@ import hashlib
 import json
 import os
 import pathlib
+import re
 import shutil
 import subprocess
 import tempfile
@@ -21,6 +22,11 @@ APP_PATH_KEY = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\C
 UAC_KEY = "HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\System"
 COMMON_DESKTOP = "C:\\Users\\Public\\Desktop"
 START_MENU = "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Corvexa"
+DATA = APPDATA + "\\CorvexaData"
+COMMON_DATA = "C:\\ProgramData\\CorvexaData"
+SENTINEL = "C:\\Sentinel"
+# An explicit (not inherited) full-access entry for Users, as the setup grants it.
+USERS_ENTRY = re.compile(r"^\s*ALLOW BUILTIN\\Users\s+0x10000000 .*OI CI\s*$", re.M)
 MiB = 1 << 20
 TIMEOUT = 300
 
@@ -145,6 +151,47 @@ class Machine:
 
     def acl(self, windows_path):
         return self.winlayer("acl", windows_path)
+
+    def has_users_entry(self, windows_path):
+        return bool(USERS_ENTRY.search(self.acl(windows_path)))
+
+    # The sentinel folder that links planted by an ordinary user point into.
+    SENTINEL_NAMES = (SENTINEL, SENTINEL + "\\keep.txt", SENTINEL + "\\html", SENTINEL + "\\html\\page.txt")
+
+    def make_sentinel(self):
+        """Makes C:\\Sentinel with a file and a folder; returns sentinel_state()."""
+        sentinel = self.host("C:\\").joinpath("Sentinel")
+        sentinel.mkdir()
+        (sentinel / "keep.txt").write_bytes(b"127.0.0.1 localhost\r\n")
+        (sentinel / "html").mkdir()
+        (sentinel / "html" / "page.txt").write_text("kept")
+        return self.sentinel_state()
+
+    def sentinel_state(self):
+        """The sentinel's files and bytes, and the rights and attributes of what it held at first."""
+        return (self.tree(SENTINEL), [self.acl(name) for name in self.SENTINEL_NAMES],
+                [self.attributes(name) for name in self.SENTINEL_NAMES])
+
+    def plant(self, windows_path, kind):
+        """Puts a link of `kind` at a place an ordinary user can fill, into the sentinel folder:
+        "folder link" to the folder, "file link" or "hard link" to its keep.txt; or a "plain
+        folder" with a file in it."""
+        place = self.host(windows_path.rstrip("\\"))
+        if place.is_symlink() or place.is_file():
+            place.unlink()
+        elif place.is_dir():
+            shutil.rmtree(place)
+        place.parent.mkdir(parents=True, exist_ok=True)
+        sentinel = self.host(SENTINEL)
+        if kind == "plain folder":
+            place.mkdir()
+            (place / "user.txt").write_text("a user's")
+        elif kind == "folder link":
+            place.symlink_to(sentinel, target_is_directory=True)
+        elif kind == "file link":
+            place.symlink_to(sentinel / "keep.txt")
+        else:
+            os.link(sentinel / "keep.txt", place)
 
     # What the setup program left for people.
     def setup_logs(self):

@@ -12,8 +12,8 @@ import time
 import unittest
 
 import make_payloads
-from machine import (APP_PATH_KEY, APPDATA, COMMON_DESKTOP, INSTALL_PATH, START_MENU, TIMEOUT, UAC_KEY,
-                     UNINSTALL_KEY, Machine, MiB, program)
+from machine import (APP_PATH_KEY, APPDATA, COMMON_DATA, COMMON_DESKTOP, DATA, INSTALL_PATH, SENTINEL, START_MENU,
+                     TIMEOUT, UAC_KEY, UNINSTALL_KEY, Machine, MiB, program)
 
 VERSION = "2.25.0.337"
 CONFIG_INI = APPDATA + "\\CorvexaData\\config.ini"
@@ -446,6 +446,104 @@ class HostileMachine(MachineTest):
                 else:
                     self.assertEqual(m.reg_values(UNINSTALL_KEY)["InstallPath"], folder)
                     self.assertEqual(m.firewall(), {})
+
+
+DATA = APPDATA + "\\CorvexaData"
+COMMON_DATA = "C:\\ProgramData\\CorvexaData"
+# Every place of a silent install over an earlier one that an ordinary user can create or
+# write, made in turn a link into the sentinel folder; places that would hold one another
+# go in separate rounds.
+PLANTED_ROUNDS = (
+    ("folder link", (DATA, COMMON_DATA, INSTALL_PATH + VERSION + "\\SkinResource")),
+    ("folder link", (INSTALL_PATH,)),
+    ("folder link", (INSTALL_PATH + VERSION, DATA + "\\logs", DATA + "\\Cache", COMMON_DATA + "\\html",
+                     INSTALL_PATH + "Active.7z")),
+    ("file link", (CONFIG_INI, INSTALL_PATH + "Active.7z", INSTALL_PATH + "uninst.exe",
+                   INSTALL_PATH + VERSION + "\\Corvexa.exe")),
+    ("file link", (DATA, COMMON_DATA)),
+    ("hard link", (CONFIG_INI, INSTALL_PATH + "Active.7z", INSTALL_PATH + "uninst.exe",
+                   INSTALL_PATH + VERSION + "\\Corvexa.exe")),
+    ("hard link", (DATA, COMMON_DATA)),
+    ("plain folder", (INSTALL_PATH + "Active.7z",)),
+)
+
+
+class PlantedLinks(MachineTest):
+    """Links, file links and hard links planted by an ordinary user where the elevated setup
+    works, into the machine's sentinel folder: nothing is written, deleted or granted
+    through them."""
+
+    def assertUsersEntryOnlyWhereShared(self):
+        m = self.machine
+        for path, shared in ((INSTALL_PATH, True), (COMMON_DATA, True), (INSTALL_PATH + VERSION, False),
+                             (APPDATA, False), (DATA, False), (DATA + "\\logs", False), (CONFIG_INI, False)):
+            self.assertEqual(m.has_users_entry(path), shared, path)
+
+    def test_planted_places_of_a_silent_install_over_an_earlier_one(self):
+        for kind, places in PLANTED_ROUNDS:
+            with self.subTest(kind=kind, places=places):
+                m = self.use(Machine())
+                self.assertEqual(m.update(), ("success", 0))
+                m.host(CONFIG_INI).write_bytes(EARLIER_FLAGS)
+                before = m.make_sentinel()
+                for place in places:
+                    m.plant(place, kind)
+                self.assertEqual(m.update(), ("success", 0))
+                self.assertEqual(m.sentinel_state(), before)
+                client = m.host(INSTALL_PATH + VERSION + "\\Corvexa.exe")
+                self.assertFalse(client.is_symlink())
+                shipped = pathlib.Path(program("CLIENT_PAYLOAD_SOURCE")) / VERSION / "Corvexa.exe"
+                self.assertEqual(client.read_bytes(), shipped.read_bytes())
+                self.assertIn("CorvexaNew=" + VERSION, m.host(CONFIG_INI).read_text())
+                self.assertUsersEntryOnlyWhereShared()
+
+    def test_corvexa_old_deletes_only_a_real_earlier_version_folder(self):
+        for old, planted in (("2.23.0.9", "folder"), ("2.23.0.9", "folder link"), ("j\\Victim", "link part")):
+            with self.subTest(old=old, planted=planted):
+                m = self.use(Machine())
+                self.assertEqual(m.update(), ("success", 0))
+                before = m.make_sentinel()
+                install = m.host(INSTALL_PATH)
+                if planted == "folder":
+                    (install / old).mkdir()
+                    (install / old / "old.txt").write_text("old client")
+                elif planted == "folder link":
+                    m.plant(INSTALL_PATH + old, "folder link")
+                else:
+                    (m.host(SENTINEL) / "Victim").mkdir()
+                    (install / "j").symlink_to(m.host(SENTINEL), target_is_directory=True)
+                    before = m.sentinel_state()
+                m.host(CONFIG_INI).write_text("[UPDATE]\nCorvexaNew=2.24.0.1\nCorvexaOld=%s\n" % old)
+                holder = m.hold("file", CONFIG_INI)  # config.ini survives the clean-up
+                try:
+                    self.assertEqual(m.update(), ("success", 0))
+                finally:
+                    m.release(holder)
+                self.assertEqual(m.sentinel_state(), before)
+                self.assertFalse(os.path.lexists(install / old) and planted != "link part")
+                self.assertTrue((install / VERSION / "Corvexa.exe").exists())
+
+
+class Racing(MachineTest):
+    """An ordinary user racing the setup: each folder it creates (below the roaming and the
+    all-users application-data folders) and config.ini are swapped for a link or hard link
+    into the sentinel as soon as they appear."""
+
+    def test_the_users_entry_never_lands_outside(self):
+        for road in ("fresh", "over an earlier install"):
+            with self.subTest(road=road):
+                m = self.use(Machine())
+                if road != "fresh":
+                    self.assertEqual(m.update(), ("success", 0))
+                before = m.make_sentinel()
+                racer = subprocess.Popen([program("RACER"), SENTINEL, APPDATA, "C:\\ProgramData"], env=m.env,
+                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+                try:
+                    self.assertEqual(racer.stdout.readline().strip(), "watching")
+                    m.update()  # the race may make it fail; what matters is where the rights went
+                finally:
+                    m.release(racer)
+                self.assertEqual(m.sentinel_state(), before)
 
 
 class InstalledPrograms(MachineTest):

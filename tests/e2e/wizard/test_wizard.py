@@ -11,7 +11,8 @@ import unittest
 
 from wizard import (UI_LANGUAGE, Machine, Skin, Wizard, progress_value,  # also finds machine.py
                     stop_machine_processes, window_lines)
-from machine import APPDATA, APP_PATH_KEY, COMMON_DESKTOP, START_MENU, UNINSTALL_KEY, MiB, program  # noqa: E402
+from machine import (APPDATA, APP_PATH_KEY, COMMON_DATA, COMMON_DESKTOP, DATA, START_MENU,  # noqa: E402
+                     UNINSTALL_KEY, MiB, program)
 
 VERSION = "2.25.0.337"
 PROGRAM_FILES = "C:\\Program Files (x86)\\"
@@ -512,6 +513,34 @@ class LinksInTheOldFolder(WizardTest):
     @staticmethod
     def files(folder):
         return {p.relative_to(folder).as_posix(): p.read_bytes() for p in sorted(folder.rglob("*")) if p.is_file()}
+
+
+class PlantedDataLinks(WizardTest):
+    """Links and hard links an ordinary user planted at the client's data folders and
+    config.ini, into the machine's sentinel folder: the wizard's clean-up deletes nothing
+    through them, and the Users entry lands only on the install folder and on the all-users
+    data folder when the setup made it."""
+
+    def test_nothing_is_deleted_written_or_granted_through_them(self):
+        for kind, places in (("folder link", (DATA, COMMON_DATA)),
+                             ("folder link", (DATA + "\\logs", DATA + "\\Cache", COMMON_DATA + "\\html")),
+                             ("hard link", (DATA + "\\config.ini",))):
+            with self.subTest(kind=kind, places=places):
+                m = self.machine()
+                m.host(APPDATA).joinpath("CorvexaData").mkdir()
+                before = m.make_sentinel()
+                common_made_here = not any(place.startswith(COMMON_DATA + "\\") for place in places)
+                for place in places:
+                    m.plant(place, kind)
+                w = self.wizard(m)
+                self.accept_and_install(w)
+                self.wait_until_ended(w, 240)
+                self.assertEqual(m.sentinel_state(), before)
+                self.assertTrue((m.host(DEFAULT_FOLDER) / VERSION / "Corvexa.exe").is_file())
+                for path, shared in ((DEFAULT_FOLDER, True), (COMMON_DATA, common_made_here), (PROGRAM_FILES, False),
+                                     (DEFAULT_FOLDER + VERSION, False), (DATA, False), (DATA + "\\logs", False),
+                                     (DATA + "\\config.ini", False)):
+                    self.assertEqual(m.has_users_entry(path), shared, path)
 
 
 if __name__ == "__main__":

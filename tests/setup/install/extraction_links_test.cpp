@@ -1,6 +1,7 @@
 // Links planted in the install folder before the extraction: at the destination, the
-// version folder, a nested folder or a file of the payload. Nothing is written through
-// them; each is removed as a link and what the payload says is created in its place.
+// version folder, a nested folder or a file of the payload, and hard links at files of the
+// payload. Nothing is written through them; each is removed as a link (a hard link as a
+// name) and what the payload says is created in its place.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,17 +15,21 @@
 namespace fs = std::filesystem;
 
 namespace {
+enum class Kind { FolderLink, FileLink, HardLink };
+
 struct PlantedLink {
   const char* at;  // below C:\dest
-  bool folder;     // a link to a folder, else to a file
+  Kind kind;
 };
 
 const PlantedLink kLinks[] = {
-    {"", true},
-    {"2.25.0.337", true},
-    {"2.25.0.337/folder03", true},
-    {"Launch.exe", false},
-    {"2.25.0.337/Corvexa.exe", false},
+    {"", Kind::FolderLink},
+    {"2.25.0.337", Kind::FolderLink},
+    {"2.25.0.337/folder03", Kind::FolderLink},
+    {"Launch.exe", Kind::FileLink},
+    {"2.25.0.337/Corvexa.exe", Kind::FileLink},
+    {"Launch.exe", Kind::HardLink},
+    {"2.25.0.337/Corvexa.exe", Kind::HardLink},
 };
 
 std::string ReadText(const fs::path& file) {
@@ -44,10 +49,10 @@ TEST(ExtractionLinks, LinkIsReplacedByWhatThePayloadSays) {
     std::ofstream(outside / "victim.dll") << "system file";
     const fs::path planted = link.at[0] == '\0' ? driveC / "dest" : driveC / "dest" / link.at;
     fs::create_directories(planted.parent_path());
-    if (link.folder) {
-      fs::create_directory_symlink(outside, planted);
-    } else {
-      fs::create_symlink(outside / "victim.dll", planted);
+    switch (link.kind) {
+      case Kind::FolderLink: fs::create_directory_symlink(outside, planted); break;
+      case Kind::FileLink: fs::create_symlink(outside / "victim.dll", planted); break;
+      case Kind::HardLink: fs::create_hard_link(outside / "victim.dll", planted); break;
     }
 
     EXPECT_TRUE(Unzip7zip(L"C:\\payload.7z", L"C:\\dest", nullptr));
@@ -55,11 +60,14 @@ TEST(ExtractionLinks, LinkIsReplacedByWhatThePayloadSays) {
     EXPECT_EQ(ReadText(outside / "victim.dll"), "system file");
     EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
     EXPECT_FALSE(fs::is_symlink(planted));
+    if (link.kind == Kind::HardLink) {
+      EXPECT_EQ(fs::hard_link_count(planted), 1u);
+    }
     EXPECT_TRUE(fs::is_regular_file(driveC / "dest" / "2.25.0.337" / "Corvexa.exe"));
     EXPECT_TRUE(fs::is_regular_file(driveC / "dest" / "Launch.exe"));
     EXPECT_EQ(std::distance(fs::directory_iterator(driveC / "dest" / "2.25.0.337" / "folder03"),
                             fs::directory_iterator()),
               12);
-    EXPECT_TRUE(machine.WaitForLogLine("Link removed"));
+    EXPECT_TRUE(machine.WaitForLogLine(link.kind == Kind::HardLink ? "Hard link removed" : "Link removed"));
   }
 }

@@ -36,6 +36,11 @@ TEST(HeldFolder, StatesOfWhatIsFound) {
   EXPECT_EQ(HeldFolder(L"C:\\file.txt").GetState(), HeldFolder::NotFolder);
   EXPECT_EQ(HeldFolder(L"C:\\folder-link").GetState(), HeldFolder::Link);
   EXPECT_EQ(HeldFolder(L"C:\\file-link").GetState(), HeldFolder::Link);
+  // A folder reached through a link at a parent is no folder of that path either.
+  fs::create_directories(driveC / "elsewhere" / "inner");
+  fs::create_directory_symlink(driveC / "elsewhere", driveC / "parent-link");
+  EXPECT_EQ(HeldFolder(L"C:\\parent-link\\inner").GetState(), HeldFolder::Link);
+  EXPECT_EQ(HeldFolder(L"C:\\ELSEWHERE\\inner\\").GetState(), HeldFolder::Folder);
   // Holding a link never holds what it points to.
   const HeldFolder link(L"C:\\folder-link");
   EXPECT_EQ(SwapAttempts("C:\\outside"), "write 0 delete 0 rename 2");

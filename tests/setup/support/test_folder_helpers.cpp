@@ -42,11 +42,11 @@ class FolderHelpersTest : public ::testing::Test {
   std::vector<BYTE> users_;
 };
 
-TEST_F(FolderHelpersTest, CreateFolderTreeStopsAtATrailingBackslashAndGrantsRights) {
+TEST_F(FolderHelpersTest, CreateFolderTreeStopsAtATrailingBackslashAndGrantsNothing) {
   CreateFolderTree(L"C:\\a\\b\\");
   EXPECT_TRUE(fs::is_directory(Host("a/b")));
-  EXPECT_TRUE(HasUsersEntry(L"C:\\a"));
-  EXPECT_TRUE(HasUsersEntry(L"C:\\a\\b"));
+  EXPECT_FALSE(HasUsersEntry(L"C:\\a"));
+  EXPECT_FALSE(HasUsersEntry(L"C:\\a\\b"));
 
   const std::wstring tooLong = L"C:\\long\\" + std::wstring(260, L'n');
   CreateFolderTree(tooLong.c_str());
@@ -58,8 +58,22 @@ TEST_F(FolderHelpersTest, CreateFolderWithAndWithoutParents) {
   EXPECT_FALSE(fs::exists(Host("p")));
   EXPECT_TRUE(CreateFolder(L"C:\\p\\q\\r", true));
   EXPECT_TRUE(fs::is_directory(Host("p/q/r")));
-  for (LPCWSTR path : {L"C:\\p", L"C:\\p\\q", L"C:\\p\\q\\r"}) EXPECT_TRUE(HasUsersEntry(path));
+  for (LPCWSTR path : {L"C:\\p", L"C:\\p\\q", L"C:\\p\\q\\r"}) EXPECT_FALSE(HasUsersEntry(path));
   EXPECT_FALSE(CreateFolder(L"C:\\p\\q\\r", true));  // exists already
+}
+
+TEST_F(FolderHelpersTest, CreateSharedFolderGrantsOnTheFolderItselfOnly) {
+  EXPECT_TRUE(CreateSharedFolder(L"C:\\Tools\\Apps\\Corvexa"));
+  EXPECT_TRUE(HasUsersEntry(L"C:\\Tools\\Apps\\Corvexa"));
+  EXPECT_FALSE(HasUsersEntry(L"C:\\Tools"));
+  EXPECT_FALSE(HasUsersEntry(L"C:\\Tools\\Apps"));
+  EXPECT_FALSE(CreateSharedFolder(L"C:\\Tools\\Apps\\Corvexa"));  // exists already
+
+  // An existing folder (or a link) at the place is no folder made here: nothing is granted.
+  fs::create_directories(Host("target"));
+  fs::create_directory_symlink(Host("target"), Host("Tools/Apps/linked"));
+  EXPECT_FALSE(CreateSharedFolder(L"C:\\Tools\\Apps\\linked"));
+  EXPECT_FALSE(HasUsersEntry(L"C:\\target"));
 }
 
 TEST_F(FolderHelpersTest, DeleteFolderModes) {
@@ -139,7 +153,8 @@ TEST_F(FolderHelpersTest, CreateFileWithFoldersMakesFoldersOnlyForWritingRequest
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   CloseHandle(file);
   EXPECT_TRUE(fs::is_regular_file(Host("new/deep/file.txt")));
-  EXPECT_TRUE(HasUsersEntry(L"C:\\new\\deep\\file.txt"));
+  EXPECT_FALSE(HasUsersEntry(L"C:\\new\\deep\\file.txt"));
+  EXPECT_FALSE(HasUsersEntry(L"C:\\new"));
 
   EXPECT_EQ(CreateFileWithFolders(L"C:\\other\\file.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr, true),
             INVALID_HANDLE_VALUE);

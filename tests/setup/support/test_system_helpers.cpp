@@ -88,7 +88,7 @@ TEST(RegistryHelpers, StringsAreWrittenAndReadBackWithinTheBuffer) {
   EXPECT_FALSE(RegistryReadString(HKEY_LOCAL_MACHINE, key, L"InstallPath", buffer, sizeof(buffer)));
 }
 
-TEST(IniHelpers, WriteCreatesFoldersAndGrantsRightsOnANewFile) {
+TEST(IniHelpers, WriteCreatesFoldersAndTheFileWithoutRightsOfTheirOwn) {
   TempMachine machine;
   ASSERT_TRUE(InitSystemHelpers(nullptr));
   const wchar_t* file = L"C:\\data\\deep\\config.ini";
@@ -96,13 +96,57 @@ TEST(IniHelpers, WriteCreatesFoldersAndGrantsRightsOnANewFile) {
   EXPECT_TRUE(fs::is_regular_file(machine.drive_c() / "data" / "deep" / "config.ini"));
   const std::vector<BYTE> users = AccountSid(L"Users");
   for (LPCWSTR path : {L"C:\\data", L"C:\\data\\deep", file})
-    EXPECT_EQ(ExplicitEntriesFor(ReadDacl(path), users).size(), 1u);
+    EXPECT_TRUE(ExplicitEntriesFor(ReadDacl(path), users).empty()) << path;
 
   wchar_t value[MAX_PATH] = {};
   EXPECT_EQ(IniReadString(L"UPDATE", L"Version", value, MAX_PATH, file), 10u);
   EXPECT_EQ(std::wstring(value), L"2.25.0.337");
   EXPECT_EQ(IniReadString(L"UPDATE", L"Missing", value, MAX_PATH, file), 0u);
   EXPECT_EQ(IniReadString(L"UPDATE", L"Version", value, MAX_PATH, L"C:\\none.ini"), 0u);
+}
+
+// A link or a hard link at the INI file's place into another file: the write makes a file of
+// its own there, and the other file keeps its bytes.
+TEST(IniHelpers, WriteNeverReachesAnotherFileThroughALinkOrHardLink) {
+  for (const bool hardLink : {false, true}) {
+    TempMachine machine;
+    const fs::path drive = machine.drive_c();
+    fs::create_directories(drive / "data");
+    fs::create_directories(drive / "sentinel");
+    std::ofstream(drive / "sentinel" / "hosts") << "127.0.0.1 localhost\n";
+    if (hardLink)
+      fs::create_hard_link(drive / "sentinel" / "hosts", drive / "data" / "config.ini");
+    else
+      fs::create_symlink(drive / "sentinel" / "hosts", drive / "data" / "config.ini");
+
+    ASSERT_TRUE(IniWriteString(L"UPDATE", L"CorvexaNew", L"2.25.0.337", L"C:\\data\\config.ini")) << hardLink;
+    std::ifstream sentinel(drive / "sentinel" / "hosts");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(sentinel), {}), "127.0.0.1 localhost\n") << hardLink;
+    EXPECT_FALSE(fs::is_symlink(drive / "data" / "config.ini"));
+    EXPECT_EQ(fs::hard_link_count(drive / "data" / "config.ini"), 1u);
+    wchar_t value[MAX_PATH] = {};
+    EXPECT_EQ(IniReadString(L"UPDATE", L"CorvexaNew", value, MAX_PATH, L"C:\\data\\config.ini"), 10u);
+  }
+}
+
+// The INI file's folder reached through a link (the folder itself or a parent): nothing is
+// written.
+TEST(IniHelpers, WriteRefusesAFolderReachedThroughALink) {
+  struct Case {
+    const char* link;
+    const char* target;
+    const wchar_t* file;
+  };
+  for (const Case& c : {Case{"parent/data", "sentinel/data", L"C:\\parent\\data\\config.ini"},
+                        Case{"linked", "sentinel", L"C:\\linked\\data\\config.ini"}}) {
+    TempMachine machine;
+    const fs::path drive = machine.drive_c();
+    fs::create_directories(drive / "sentinel" / "data");
+    fs::create_directories(drive / "parent");
+    fs::create_directory_symlink(drive / c.target, drive / c.link);
+    EXPECT_FALSE(IniWriteString(L"UPDATE", L"CorvexaNew", L"2.25.0.337", c.file)) << c.link;
+    EXPECT_FALSE(fs::exists(drive / "sentinel" / "data" / "config.ini")) << c.link;
+  }
 }
 
 TEST(DataFolders, AreBelowTheShellsApplicationDataFolders) {

@@ -1,8 +1,12 @@
-// GetFileSecurityW and SetFileSecurityW on files and folders of the emulated drives.
+// GetFileSecurityW and SetFileSecurityW on files and folders of the emulated drives, and
+// Get/SetKernelObjectSecurity on their handles.
+#include <sys/stat.h>
+
 #include <cstring>
 #include <filesystem>
 
 #include "core/paths.h"
+#include "files/file_object.h"
 #include "security/inheritance.h"
 #include "security/object_security.h"
 
@@ -51,6 +55,70 @@ winlayer::DescriptorData Select(const winlayer::DescriptorData& data, SECURITY_I
   return selected;
 }
 
+// Where an object's descriptor lives: its host path (for the parent's entries), and its
+// stored descriptor read and written by name or through a handle's open descriptor (fd >= 0).
+struct SecuredObject {
+  fs::path host;
+  int fd = -1;
+
+  winlayer::DescriptorData Effective() const {
+    if (fd >= 0) {
+      if (auto stored = winlayer::StoredDescriptor(fd)) return *stored;
+    }
+    return winlayer::EffectiveDescriptor(host);
+  }
+  DWORD Store(const winlayer::DescriptorData& data) const {
+    return fd >= 0 ? winlayer::StoreDescriptor(fd, data) : winlayer::StoreDescriptor(host, data);
+  }
+};
+
+BOOL GetSecurity(const SecuredObject& object, SECURITY_INFORMATION requested, PSECURITY_DESCRIPTOR descriptor,
+                 DWORD length, LPDWORD needed) {
+  winlayer::Bytes bytes = winlayer::SelfRelative(Select(object.Effective(), requested));
+  *needed = static_cast<DWORD>(bytes.size());
+  if (!descriptor || length < bytes.size()) return Fail(ERROR_INSUFFICIENT_BUFFER);
+  std::memcpy(descriptor, bytes.data(), bytes.size());
+  return TRUE;
+}
+
+BOOL SetSecurity(const SecuredObject& target, SECURITY_INFORMATION information,
+                 const winlayer::DescriptorData& given) {
+  winlayer::DescriptorData object = target.Effective();
+  if (information & OWNER_SECURITY_INFORMATION) {
+    if (!given.owner) return Fail(ERROR_INVALID_OWNER);
+    object.owner = given.owner;
+  }
+  if (information & GROUP_SECURITY_INFORMATION) object.group = given.group;
+  if (information & DACL_SECURITY_INFORMATION) {
+    auto parentHost = winlayer::ParentOnDrive(target.host);
+    std::optional<winlayer::DescriptorData> parent;
+    if (parentHost) parent = winlayer::EffectiveDescriptor(*parentHost);
+    std::error_code ec;
+    winlayer::ApplyDacl(object, given, parent ? &*parent : nullptr, fs::is_directory(target.host, ec));
+  }
+  DWORD error = target.Store(object);
+  if (error != ERROR_SUCCESS) return Fail(error);
+  return TRUE;
+}
+
+// The object a handle has open. A handle of a link itself keeps no rights on the layer.
+std::optional<SecuredObject> HandleObject(HANDLE handle) {
+  auto file = winlayer::FileOfHandle(handle);
+  if (!file) return std::nullopt;
+  struct stat st {};
+  if (fstat(file->fd(), &st) != 0 || S_ISLNK(st.st_mode)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return std::nullopt;
+  }
+  std::error_code ec;
+  fs::path host = fs::read_symlink("/proc/self/fd/" + std::to_string(file->fd()), ec);
+  if (ec) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return std::nullopt;
+  }
+  return SecuredObject{host, file->fd()};
+}
+
 }  // namespace
 
 BOOL WINAPI GetFileSecurityW(LPCWSTR lpFileName, SECURITY_INFORMATION RequestedInformation,
@@ -59,11 +127,7 @@ BOOL WINAPI GetFileSecurityW(LPCWSTR lpFileName, SECURITY_INFORMATION RequestedI
   if (RequestedInformation & SACL_SECURITY_INFORMATION) return Fail(ERROR_PRIVILEGE_NOT_HELD);
   auto host = ExistingObject(lpFileName);
   if (!host) return FALSE;
-  winlayer::Bytes bytes = winlayer::SelfRelative(Select(winlayer::EffectiveDescriptor(*host), RequestedInformation));
-  *lpnLengthNeeded = static_cast<DWORD>(bytes.size());
-  if (!pSecurityDescriptor || nLength < bytes.size()) return Fail(ERROR_INSUFFICIENT_BUFFER);
-  std::memcpy(pSecurityDescriptor, bytes.data(), bytes.size());
-  return TRUE;
+  return GetSecurity(SecuredObject{*host}, RequestedInformation, pSecurityDescriptor, nLength, lpnLengthNeeded);
 }
 
 BOOL WINAPI SetFileSecurityW(LPCWSTR lpFileName, SECURITY_INFORMATION SecurityInformation,
@@ -73,20 +137,25 @@ BOOL WINAPI SetFileSecurityW(LPCWSTR lpFileName, SECURITY_INFORMATION SecurityIn
   if (!given) return Fail(ERROR_INVALID_SECURITY_DESCR);
   auto host = ExistingObject(lpFileName);
   if (!host) return FALSE;
-  winlayer::DescriptorData object = winlayer::EffectiveDescriptor(*host);
-  if (SecurityInformation & OWNER_SECURITY_INFORMATION) {
-    if (!given->owner) return Fail(ERROR_INVALID_OWNER);
-    object.owner = given->owner;
-  }
-  if (SecurityInformation & GROUP_SECURITY_INFORMATION) object.group = given->group;
-  if (SecurityInformation & DACL_SECURITY_INFORMATION) {
-    auto parentHost = winlayer::ParentOnDrive(*host);
-    std::optional<winlayer::DescriptorData> parent;
-    if (parentHost) parent = winlayer::EffectiveDescriptor(*parentHost);
-    std::error_code ec;
-    winlayer::ApplyDacl(object, *given, parent ? &*parent : nullptr, fs::is_directory(*host, ec));
-  }
-  DWORD error = winlayer::StoreDescriptor(*host, object);
-  if (error != ERROR_SUCCESS) return Fail(error);
-  return TRUE;
+  return SetSecurity(SecuredObject{*host}, SecurityInformation, *given);
+}
+
+BOOL WINAPI GetKernelObjectSecurity(HANDLE Handle, SECURITY_INFORMATION RequestedInformation,
+                                    PSECURITY_DESCRIPTOR pSecurityDescriptor, DWORD nLength,
+                                    LPDWORD lpnLengthNeeded) {
+  if (!lpnLengthNeeded) return Fail(ERROR_INVALID_PARAMETER);
+  if (RequestedInformation & SACL_SECURITY_INFORMATION) return Fail(ERROR_PRIVILEGE_NOT_HELD);
+  auto object = HandleObject(Handle);
+  if (!object) return FALSE;
+  return GetSecurity(*object, RequestedInformation, pSecurityDescriptor, nLength, lpnLengthNeeded);
+}
+
+BOOL WINAPI SetKernelObjectSecurity(HANDLE Handle, SECURITY_INFORMATION SecurityInformation,
+                                    PSECURITY_DESCRIPTOR SecurityDescriptor) {
+  if (SecurityInformation & SACL_SECURITY_INFORMATION) return Fail(ERROR_PRIVILEGE_NOT_HELD);
+  auto given = winlayer::ReadDescriptor(SecurityDescriptor);
+  if (!given) return Fail(ERROR_INVALID_SECURITY_DESCR);
+  auto object = HandleObject(Handle);
+  if (!object) return FALSE;
+  return SetSecurity(*object, SecurityInformation, *given);
 }

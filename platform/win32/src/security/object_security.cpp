@@ -32,21 +32,31 @@ DWORD ErrorFromErrno(int error) {
   }
 }
 
-}  // namespace
-
-std::optional<DescriptorData> StoredDescriptor(const fs::path& host) {
+// The descriptor bytes through `get` (getxattr or fgetxattr bound to the object).
+template <typename Get>
+std::optional<DescriptorData> ReadStored(Get get) {
   Bytes bytes(256);
   for (;;) {
-    ssize_t size = getxattr(host.c_str(), kAttribute, bytes.data(), bytes.size());
+    ssize_t size = get(bytes.data(), bytes.size());
     if (size >= 0) {
       bytes.resize(static_cast<size_t>(size));
       return ReadDescriptor(bytes.data(), bytes.size());
     }
     if (errno != ERANGE) return std::nullopt;
-    ssize_t needed = getxattr(host.c_str(), kAttribute, nullptr, 0);
+    ssize_t needed = get(nullptr, 0);
     if (needed < 0) return std::nullopt;
     bytes.resize(static_cast<size_t>(needed));
   }
+}
+
+}  // namespace
+
+std::optional<DescriptorData> StoredDescriptor(const fs::path& host) {
+  return ReadStored([&](void* data, size_t size) { return getxattr(host.c_str(), kAttribute, data, size); });
+}
+
+std::optional<DescriptorData> StoredDescriptor(int fd) {
+  return ReadStored([&](void* data, size_t size) { return fgetxattr(fd, kAttribute, data, size); });
 }
 
 DWORD StoreDescriptor(const fs::path& host, const DescriptorData& data) {
@@ -54,6 +64,13 @@ DWORD StoreDescriptor(const fs::path& host, const DescriptorData& data) {
   if (setxattr(host.c_str(), kAttribute, bytes.data(), bytes.size(), 0) != 0) return ErrorFromErrno(errno);
   return ERROR_SUCCESS;
 }
+
+DWORD StoreDescriptor(int fd, const DescriptorData& data) {
+  Bytes bytes = SelfRelative(data);
+  if (fsetxattr(fd, kAttribute, bytes.data(), bytes.size(), 0) != 0) return ErrorFromErrno(errno);
+  return ERROR_SUCCESS;
+}
+
 
 std::optional<fs::path> ParentOnDrive(const fs::path& host) {
   auto windows = WindowsPath(host);

@@ -14,6 +14,11 @@ std::optional<DescriptorData> StoredDescriptor(const std::filesystem::path& host
 // ERROR_SUCCESS, or the Windows error for a host failure.
 DWORD StoreDescriptor(const std::filesystem::path& host, const DescriptorData& data);
 
+// The same through an open descriptor of the object (fgetxattr/fsetxattr): what a handle has
+// open, whatever its name is now.
+std::optional<DescriptorData> StoredDescriptor(int fd);
+DWORD StoreDescriptor(int fd, const DescriptorData& data);
+
 // The folder holding `host` on its drive, or nullopt for a drive root (and for host paths
 // on no drive).
 std::optional<std::filesystem::path> ParentOnDrive(const std::filesystem::path& host);
