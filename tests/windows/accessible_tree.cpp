@@ -57,7 +57,8 @@ std::wstring TextOf(Get get) {
 class Window {
  public:
   Window() : hwnd_(FindWindowW(L"UIOXInstallMainFrame", L"Corvexa")) {
-    if (hwnd_) AccessibleObjectFromWindow(hwnd_, DWORD(OBJID_CLIENT), IID_IAccessible, reinterpret_cast<void**>(&object_));
+    if (hwnd_)
+      AccessibleObjectFromWindow(hwnd_, DWORD(OBJID_CLIENT), __uuidof(IAccessible), reinterpret_cast<void**>(&object_));
   }
   ~Window() {
     if (object_) object_->Release();

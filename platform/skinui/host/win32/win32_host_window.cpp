@@ -182,7 +182,7 @@ bool Win32HostWindow::ServeAccessible(const std::shared_ptr<AccessTree>& tree, W
                                       LRESULT& result) {
   if (static_cast<DWORD>(lParam) != static_cast<DWORD>(OBJID_CLIENT)) return false;
   auto* object = new WindowAccessible(tree, hwnd_);
-  result = LresultFromObject(IID_IAccessible, wParam, object);
+  result = LresultFromObject(__uuidof(IAccessible), wParam, object);
   object->Release();
   return true;
 }

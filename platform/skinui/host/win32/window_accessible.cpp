@@ -50,7 +50,7 @@ WindowAccessible::WindowAccessible(std::shared_ptr<AccessTree> tree, HWND window
 HRESULT WindowAccessible::QueryInterface(REFIID iid, void** object) {
   if (!object) return E_POINTER;
   *object = nullptr;
-  if (iid != IID_IUnknown && iid != IID_IDispatch && iid != IID_IAccessible) return E_NOINTERFACE;
+  if (iid != __uuidof(IUnknown) && iid != __uuidof(IDispatch) && iid != __uuidof(IAccessible)) return E_NOINTERFACE;
   *object = static_cast<IAccessible*>(this);
   AddRef();
   return S_OK;
@@ -103,7 +103,8 @@ HRESULT WindowAccessible::get_accParent(IDispatch** parent) {
   if (!parent) return E_POINTER;
   *parent = nullptr;
   if (!Connected()) return CO_E_OBJNOTCONNECTED;
-  return AccessibleObjectFromWindow(window_, DWORD(OBJID_WINDOW), IID_IDispatch, reinterpret_cast<void**>(parent));
+  return AccessibleObjectFromWindow(window_, DWORD(OBJID_WINDOW), __uuidof(IDispatch),
+                                    reinterpret_cast<void**>(parent));
 }
 
 HRESULT WindowAccessible::get_accChildCount(long* count) {

@@ -46,7 +46,6 @@ class Dispatcher {
     Send(now, Kind::MouseEnter, point);
   }
 
-
   void Capture(CControlUI* control) {
     s_.captured = control;
     if (skinui::HostLink* host = s_.Host()) host->CaptureMouse(control != nullptr);
@@ -136,7 +135,7 @@ bool CPaintManagerUI::MessageHandler(UINT message, WPARAM wParam, LPARAM lParam,
       const UINT key = UINT(wParam);
       if (key == skinui::vk::kShift) s.shiftDown = message == WM_KEYDOWN;
       if (key == skinui::vk::kControl) s.controlDown = message == WM_KEYDOWN;
-      if (message == WM_KEYUP) return dispatch.Send(s.focused, Kind::KeyUp, s.lastMouse, key) || s.focused;
+      if (message == WM_KEYUP) return dispatch.Send(s.focused, Kind::KeyUp, s.lastMouse, key) || s.focused != nullptr;
       const bool repeat = (lParam & kKeyWasDown) != 0;
       bool handled = dispatch.Send(s.focused, Kind::KeyDown, s.lastMouse, key, 0, repeat);
       // The edit box keeps its own keys; the window's keys are for what no control took.
