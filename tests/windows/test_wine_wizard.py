@@ -3,10 +3,11 @@ one language (WIZARD_LANGUAGE: en_us or zh_cn), driven and looked at through Win
 (wine_wizard.py): real pointer and keyboard input, each page against skinshot's picture.
 
 One Wine prefix serves every road: each road that changes the prefix (a registry value, a
-running program, a file) undoes it, and the two roads that install come last (tests run in
+running program, a file) undoes it, and the roads that install come last (tests run in
 the order of their names). Boxes and the folder dialog are Wine's own: their caption comes
 from the X window's title, their owner, texts and buttons from window_texts.exe; their look
-is not compared.
+is not compared. The last road goes by keys alone and reads the wizard as a screen reader
+does (accessible_tree.exe: MSAA and WinEvents from another process).
 
 Wine carries no 微软雅黑, the face the skin names: the Win32 host then asks GDI for a Chinese
 sans-serif face, and Wine gives it the host's WenQuanYi Micro Hei, the face the layer build
@@ -397,7 +398,6 @@ class WineWizard(WineWizardCase):
     def test_9_keyboard_and_screen_reader(self):
         """A screen reader's view of each page, the focus it is told of while real keys drive
         the install, and the Install button pressed through its default action."""
-        self.tree_program = self.wine.copy_in(WINDOWS / "checks" / "accessible_tree.exe")
         process, place = self.start()
         children = self.shown_children("start")
         number = {name: n for n, (_, name, _, _, _) in children.items()}
