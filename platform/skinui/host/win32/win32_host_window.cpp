@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "system_oleacc.h"
 #include "window_accessible.h"
 
 namespace skinui::win32 {
@@ -180,9 +181,10 @@ void Win32HostWindow::SetClipboardText(const std::wstring& text) {
 
 bool Win32HostWindow::ServeAccessible(const std::shared_ptr<AccessTree>& tree, WPARAM wParam, LPARAM lParam,
                                       LRESULT& result) {
-  if (static_cast<DWORD>(lParam) != static_cast<DWORD>(OBJID_CLIENT)) return false;
+  const SystemOleacc* oleacc = SystemOleacc::Get();
+  if (!oleacc || static_cast<DWORD>(lParam) != static_cast<DWORD>(OBJID_CLIENT)) return false;
   auto* object = new WindowAccessible(tree, hwnd_);
-  result = LresultFromObject(__uuidof(IAccessible), wParam, object);
+  result = oleacc->lresultFromObject(__uuidof(IAccessible), wParam, object);
   object->Release();
   return true;
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "system_oleacc.h"
+
 namespace skinui::win32 {
 namespace {
 
@@ -103,8 +105,9 @@ HRESULT WindowAccessible::get_accParent(IDispatch** parent) {
   if (!parent) return E_POINTER;
   *parent = nullptr;
   if (!Connected()) return CO_E_OBJNOTCONNECTED;
-  return AccessibleObjectFromWindow(window_, DWORD(OBJID_WINDOW), __uuidof(IDispatch),
-                                    reinterpret_cast<void**>(parent));
+  // Served only where oleacc.dll was loaded.
+  return SystemOleacc::Get()->accessibleObjectFromWindow(window_, DWORD(OBJID_WINDOW), __uuidof(IDispatch),
+                                                          reinterpret_cast<void**>(parent));
 }
 
 HRESULT WindowAccessible::get_accChildCount(long* count) {
