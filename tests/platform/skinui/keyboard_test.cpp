@@ -10,6 +10,7 @@
 #include "access/access_tree.h"
 #include "fake_host.h"
 #include "skin_fixture.h"
+#include "temp_machine.h"
 
 namespace {
 
@@ -288,6 +289,7 @@ TEST_F(Keyboard, ScreenReadersAreToldOfChanges) {
 }
 
 TEST_F(Keyboard, DefaultActionsPressLikeAClick) {
+  TempMachine machine;  // which the action's registered message is registered with
   // Without a window the action runs at once; with one it comes as a posted message.
   auto windowless = BuildSkin(L"skin.xml");
   Recorder seen;

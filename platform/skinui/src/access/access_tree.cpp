@@ -74,7 +74,9 @@ bool AccessTree::DoDefaultAction(int child) {
   AccessItem item;
   control->Describe(item);
   if (item.defaultAction.empty()) return false;
-  if (HWND window = Window()) return ::PostMessageW(window, DefaultActionMessage(), WPARAM(child), 0) != FALSE;
+  HWND window = Window();
+  if (window && DefaultActionMessage())
+    return ::PostMessageW(window, DefaultActionMessage(), WPARAM(child), 0) != FALSE;
   return control->DoDefaultAction();
 }
 

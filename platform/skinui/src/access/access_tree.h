@@ -17,7 +17,7 @@ class CPaintManagerUI;
 namespace skinui {
 
 // The registered message by which a default action reaches the window's thread (wParam:
-// the child).
+// the child); 0 when it cannot be registered (the action then runs at once).
 UINT DefaultActionMessage();
 
 class AccessTree {

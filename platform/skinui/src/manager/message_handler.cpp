@@ -80,7 +80,8 @@ bool CPaintManagerUI::MessageHandler(UINT message, WPARAM wParam, LPARAM lParam,
   Dispatcher dispatch(s);
   result = 0;
   s.SettleFocus();
-  if (message == skinui::DefaultActionMessage()) {
+  // Registered messages lie in 0xC000-0xFFFF; looking the name up registers it with the machine.
+  if (message >= 0xC000 && message == skinui::DefaultActionMessage()) {
     CControlUI* control = s.access->Control(int(wParam));
     return control && control->DoDefaultAction();
   }
