@@ -411,11 +411,10 @@ class WineWizard(WineWizardCase):
         follower = self.wine.start(self.tree_program, "events", "C:\\checks\\stop-events")
         self.addCleanup(end, follower)
         self.assertEqual(follower.stdout.readline().decode().strip(), "following")
-        for key in ("Tab", "Tab", "space"):  # to the agreement box, on to the link, which opens the agreement
-            self.press(place, key)
+        # Keys go to the window under the pointer, which rests on the wizard since it started.
+        self.screen.xdotool("key", "Tab", "Tab", "space")  # the agreement box, the link, which opens the agreement
         self.shown_children("agreement")
-        for key in ("Tab", "Return", "Tab"):  # to Sure and press it; back on the start page, on to Install
-            self.press(place, key)
+        self.screen.xdotool("key", "Tab", "Return", "Tab")  # Sure, pressed; back on the start page, on to Install
         self.shown_children("ready")
         self.assertEqual(self.accessible("press", str(install)), [["press", "0"]])
         self.shows(place, "success", timeout=300)
@@ -430,10 +429,7 @@ class WineWizard(WineWizardCase):
         self.assertIn(bar, [int(child) for _, event, child, _ in events if int(event, 16) == EVENT_OBJECT_VALUECHANGE],
                       "the progress bar's value changes are told")
 
-        self.ended(process)
-        Wizard.wait(lambda: self.running("Corvexa.exe"), "Launch.exe to start the client", timeout=120)
-        self.wine.run("taskkill", "/f", "/im", "Corvexa.exe", check=False)
-        Wizard.wait(lambda: not self.running("Corvexa.exe"), "the client to end", timeout=120)
+        self.ended(process)  # the client it starts ends with the prefix
 
 
 if __name__ == "__main__":

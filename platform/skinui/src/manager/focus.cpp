@@ -52,7 +52,7 @@ void ManagerState::SetFocus(CControlUI* control) {
   focused = control;
   if (keyboardUsed) Repaint(FocusMarkPlace());
   if (old) Tell(old, InputEvent::Kind::FocusOut);
-  if (control && focused == control) {
+  if (control) {
     Tell(control, InputEvent::Kind::FocusIn);
     AccessTree::Announce(*control, AccessEvent::Focus);
   }
