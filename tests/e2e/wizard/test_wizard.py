@@ -248,7 +248,8 @@ class KeyboardOnly(WizardTest):
                 w.wait_for_page("start")
                 self.shift_tab(w)
                 self.assert_marked(w, "start", "BtnUIClose")
-                w.press(self.VK_ESCAPE)
+                w.post(0x100, self.VK_ESCAPE, 1)
+                w.post(0x101, self.VK_ESCAPE, 1, check=False)  # the window may be gone by then
                 self.wait_until_ended(w)
                 self.assertFalse(m.host(DEFAULT_FOLDER).exists())
 
