@@ -3,8 +3,9 @@ checks/planted.dll named as system libraries that are not known DLLs (uxtheme.dl
 version.dll, dbghelp.dll ...), each of which leaves "<name>.loaded" when a process loads it.
 Every planted name is set to "native,builtin" (WINEDLLOVERRIDES), the order in which Windows
 takes a library found beside the program before the system's. None of them may be loaded into
-the setup: not in a silent install, not in the wizard when its folder dialog opens (the dialog
-brings in the common controls and, with them, the theme library).
+the setup: not in a silent install, not in the wizard when a screen reader asks for its
+accessible object (which brings in oleacc) or when its folder dialog opens (the dialog brings
+in the common controls and, with them, the theme library).
 
 Wine's own user32 imports version.dll and imm32.dll, and they are loaded while Wine starts the
 process, before any of the program's code runs (Windows' user32 is a known DLL and imports
@@ -83,6 +84,9 @@ class PlantedLibraries(unittest.TestCase):
         self.addCleanup(end, process)
         place = Wizard.wait(lambda: screen.window(TITLE), "the wizard's X window", timeout=300)
         x, y = place[:2]
+        # A screen reader's first question makes the wizard load oleacc.dll: the system's.
+        stdout, _ = wine.run(wine.copy_in(WINDOWS / "checks" / "accessible_tree.exe"), "tree")
+        self.assertIn("child\t1\t", stdout)
 
         def click(control, page):
             left, top, right, bottom = Skin.place("en_us", page, control)

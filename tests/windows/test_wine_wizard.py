@@ -3,10 +3,11 @@ one language (WIZARD_LANGUAGE: en_us or zh_cn), driven and looked at through Win
 (wine_wizard.py): real pointer and keyboard input, each page against skinshot's picture.
 
 One Wine prefix serves every road: each road that changes the prefix (a registry value, a
-running program, a file) undoes it, and the two roads that install come last (tests run in
+running program, a file) undoes it, and the roads that install come last (tests run in
 the order of their names). Boxes and the folder dialog are Wine's own: their caption comes
 from the X window's title, their owner, texts and buttons from window_texts.exe; their look
-is not compared.
+is not compared. The last road goes by keys alone and reads the wizard as a screen reader
+does (accessible_tree.exe: MSAA and WinEvents from another process).
 
 Wine carries no 微软雅黑, the face the skin names: the Win32 host then asks GDI for a Chinese
 sans-serif face, and Wine gives it the host's WenQuanYi Micro Hei, the face the layer build
@@ -44,6 +45,37 @@ DEFAULT_FOLDER = "C:\\Program Files (x86)\\Corvexa\\"
 # that the prefix gets for it.
 TYPED_FOLDER = {"en_us": None, "zh_cn": "D:\\Apps"}[LANGUAGE]
 OLD_WINDOWS_KEY = "HKCU\\Software\\Wine\\AppDefaults\\OXSetup.exe"
+# What a screen reader is told: MSAA roles and state bits, and the names of each language.
+MSAA_ROLES = {0x0A: "client", 0x29: "text", 0x2A: "editable text", 0x2B: "push button", 0x2C: "check button",
+              0x30: "progress bar"}
+MSAA_STATES = {"unavailable": 0x1, "focused": 0x4, "checked": 0x10, "readonly": 0x40, "default": 0x100,
+               "invisible": 0x8000, "focusable": 0x100000}
+EVENT_OBJECT_FOCUS, EVENT_OBJECT_VALUECHANGE = 0x8005, 0x800E
+NAMES = {
+    "en_us": {"window": "Corvexa", "title": "Corvexa Installation", "close": "Close", "install": "Install",
+              "agree": "I have read and accepted the installation license agreement", "link": "read and accepted",
+              "custom": "Custom installation", "permit": "Installation Permit", "sure": "Sure",
+              "finish": "Installation succeeded!"},
+    "zh_cn": {"window": "Corvexa", "title": "科维萨安装程序", "close": "关闭", "install": "开始安装",
+              "agree": "我已阅读并接受《安装许可协议》", "link": "《安装许可协议》", "custom": "自定义安装",
+              "permit": "安装许可", "sure": "确定", "finish": "安装完成!"},
+}[LANGUAGE]
+# The visible children of each page in tree order: (role, name, states).
+ACCESSIBLE_PAGES = {
+    "start": [("client", "window", "focusable focused"), ("text", "title", ""),
+              ("push button", "close", "focusable"), ("push button", "install", "unavailable default"),
+              ("check button", "agree", "focusable"), ("push button", "link", "focusable"),
+              ("check button", "custom", "focusable")],
+    "agreement": [("client", "window", "focusable focused"), ("text", "title", ""), ("text", "permit", ""),
+                  ("editable text", "permit", "focusable focused readonly"),
+                  ("push button", "sure", "focusable default")],
+    "ready": [("client", "window", "focusable focused"), ("text", "title", ""),
+              ("push button", "close", "focusable"), ("push button", "install", "focusable focused default"),
+              ("check button", "agree", "focusable checked"), ("push button", "link", "focusable"),
+              ("check button", "custom", "focusable")],
+    "success": [("client", "window", "focusable focused"), ("text", "title", ""),
+                ("push button", "close", "focusable"), ("text", "finish", "")],
+}
 SKIPPED = 77
 
 
@@ -330,6 +362,74 @@ class WineWizard(WineWizardCase):
                     "two failed extractions in the log")
         self.click(place, "failure", "BtnUIClose")
         self.ended(process)
+
+    def accessible(self, *args):
+        """The lines of accessible_tree.exe, split into fields."""
+        stdout, _ = self.wine.run(self.tree_program, *args)
+        return [line.split("\t") for line in stdout.splitlines()]
+
+    def children(self):
+        """The wizard's accessible children as {number: (role, name, states, value, place)}."""
+        found = {}
+        for fields in self.accessible("tree"):
+            if fields[0] == "child":
+                state = int(fields[3], 16)
+                states = {name for name, bit in MSAA_STATES.items() if state & bit}
+                found[int(fields[1])] = (MSAA_ROLES.get(int(fields[2], 16), fields[2]), fields[5], states, fields[6],
+                                         tuple(int(v) for v in fields[4].split(",")))
+        return found
+
+    def shown_children(self, page, timeout=120):
+        """Waits until the visible children are those the page has: [(role, name, states)]."""
+        expected = [(role, NAMES[key], set(states.split())) for role, key, states in ACCESSIBLE_PAGES[page]]
+        last = []
+
+        def shown():
+            last[:] = [[(role, name, states - {"invisible"}) for role, name, states, _, _ in self.children().values()
+                        if "invisible" not in states]]
+            return last[0] == expected
+
+        try:
+            Wizard.wait(shown, "the %s page's accessible children" % page, timeout=timeout, interval=0.5)
+        except AssertionError:
+            self.fail("%s page: a screen reader sees %s, not %s" % (page, last[0], expected))
+        return self.children()
+
+    def test_9_keyboard_and_screen_reader(self):
+        """A screen reader's view of each page, the focus it is told of while real keys drive
+        the install, and the Install button pressed through its default action."""
+        process, place = self.start()
+        children = self.shown_children("start")
+        number = {name: n for n, (_, name, _, _, _) in children.items()}
+        install = number[NAMES["install"]]
+        left, top, right, bottom = Skin.place(LANGUAGE, "start", "BtnStartInstall")
+        self.assertEqual(children[install][4], (place[0] + left, place[1] + top, right - left, bottom - top))
+        self.assertEqual(self.accessible("hit", str(place[0] + left + 5), str(place[1] + top + 5)),
+                         [["hit", str(install)]])
+
+        stop = self.wine.drive_c() / "checks" / "stop-events"
+        follower = self.wine.start(self.tree_program, "events", "C:\\checks\\stop-events")
+        self.addCleanup(end, follower)
+        self.assertEqual(follower.stdout.readline().decode().strip(), "following")
+        # Keys go to the window under the pointer, which rests on the wizard since it started.
+        self.screen.xdotool("key", "Tab", "Tab", "space")  # the agreement box, the link, which opens the agreement
+        self.shown_children("agreement")
+        self.screen.xdotool("key", "Tab", "Return", "Tab")  # Sure, pressed; back on the start page, on to Install
+        self.shown_children("ready")
+        self.assertEqual(self.accessible("press", str(install)), [["press", "0"]])
+        self.shows(place, "success", timeout=300)
+        self.shown_children("success")
+        stop.write_text("")
+        events = [fields for fields in (line.decode("utf-8").rstrip("\r\n").split("\t") for line in follower.stdout)
+                  if fields[0] == "event"]
+        self.assertEqual(follower.wait(timeout=60), 0)
+        self.assertEqual([name for _, event, _, name in events if int(event, 16) == EVENT_OBJECT_FOCUS],
+                         [NAMES[key] for key in ("agree", "link", "permit", "sure", "close", "install")])
+        bar, = [n for n, (role, _, _, _, _) in children.items() if role == "progress bar"]
+        self.assertIn(bar, [int(child) for _, event, child, _ in events if int(event, 16) == EVENT_OBJECT_VALUECHANGE],
+                      "the progress bar's value changes are told")
+
+        self.ended(process)  # the client it starts ends with the prefix
 
 
 if __name__ == "__main__":

@@ -3,8 +3,9 @@ and looked at as a person would: `WineWizardCase` gives its tests one display an
 prefix for the language in WIZARD_LANGUAGE (en_us or zh_cn), real pointer and keyboard input
 through xdotool at the places skinshot gives, the screen under the wizard's X window compared
 with skinshot's pictures (where they are opaque, within 8 per channel; the pictures of a page
-that never shows are kept in WINE_PICTURES), and what Wine's own boxes and dialogs say, read
-by window_texts.exe through the window functions.
+that never shows are kept in WINE_PICTURES), what Wine's own boxes and dialogs say, read
+by window_texts.exe through the window functions, and what a screen reader sees of the
+wizard, read by accessible_tree.exe through MSAA.
 
 Environment (from CTest): WIZARD_LANGUAGE, WINDOWS_BUILD (build-win/x86_64), SKINSHOT,
 SETUPLOG, WINE_PICTURES."""
@@ -55,6 +56,7 @@ class WineWizardCase(unittest.TestCase):
         cls.addClassCleanup(cls.wine.close)
         cls.setup = cls.wine.copy_in(WINDOWS / "OXSetup.exe")
         cls.texts_program = cls.wine.copy_in(WINDOWS / "checks" / "window_texts.exe")
+        cls.tree_program = cls.wine.copy_in(WINDOWS / "checks" / "accessible_tree.exe")
 
     # The wizard's window, input, and what the screen shows.
     def wizard_window(self):

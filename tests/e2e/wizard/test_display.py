@@ -56,6 +56,29 @@ class RealDisplay(WizardTest):
                 time.sleep(0.2)
                 self.assertIsNone(self.screen.window("Corvexa"))
 
+    def test_real_keys_move_the_focus_and_close(self):
+        """Real Tab and Shift+Tab (which Qt reports as Backtab) move the focus mark; Esc closes."""
+        m = self.machine("en_us")
+        w = Wizard(m, "en_us", display=self.screen)
+        self.addCleanup(w.close)
+        place = Wizard.wait(lambda: self.screen.window("Corvexa"), "the X window")
+        x, y = place[:2]
+        self.screen.move(x + REST[0], y + REST[1])  # keys go to the window under the pointer
+        self.window_shows(w, place, "start")
+        expected = Skin.picture(w.language, "start")
+        for keys, control in ((["Tab"], "OptReadProtocol"), (["shift+Tab"], "BtnUIClose")):
+            self.screen.xdotool("key", *keys)
+            left, top, right, bottom = Skin.place(w.language, "start", control)
+            mark = (left + 1, top + 1, right - 1, bottom - 1)
+
+            def marked():
+                shown = self.screen.screenshot(str(w.shots / "screen-keys.png")).crop(x, y, x + 480, y + 360)
+                return shown.differences(expected, opaque_only=True)[1] == mark
+
+            Wizard.wait(marked, "the focus mark on %s" % control, interval=0.2)
+        self.screen.xdotool("key", "Escape")
+        self.assertEqual(w.ended(), 0)
+
 
 if __name__ == "__main__":
     unittest.main()

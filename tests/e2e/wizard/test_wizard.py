@@ -193,6 +193,68 @@ class FullInstall(WizardTest):
                 "users": "ALLOW BUILTIN\\Users" in m.acl(install_path)}
 
 
+class KeyboardOnly(WizardTest):
+    """The wizard by keys alone: Tab puts the focus (and its mark) on the agreement box, Space
+    ticks it, Tab comes around to Install and Enter installs; Esc is refused while the install
+    runs, and closes the wizard where the close button would."""
+
+    VK_TAB, VK_RETURN, VK_SHIFT, VK_ESCAPE, VK_SPACE = 0x09, 0x0D, 0x10, 0x1B, 0x20
+
+    def assert_marked(self, w, page, control):
+        """The window shows the page as skinshot draws it, but for the focus mark just inside the
+        control's place."""
+        left, top, right, bottom = Skin.place(w.language, page, control)
+        mark = (left + 1, top + 1, right - 1, bottom - 1)
+        last = []
+
+        def marked():
+            last[:] = [w.differences(page)]
+            return last[0][1] == mark
+
+        try:
+            w.wait(marked, "the focus mark on %s" % control, timeout=30, interval=0.1)
+        except AssertionError:
+            raise AssertionError("%s page: %d pixels differ in %s, not just the mark %s (pictures in %s)"
+                                 % (page, last[0][0], last[0][1], mark, w.shots)) from None
+
+    def shift_tab(self, w):
+        w.post(0x100, self.VK_SHIFT, 1)
+        w.press(self.VK_TAB)
+        w.post(0x101, self.VK_SHIFT, 1)
+
+    def test_install_by_keys_alone(self):
+        m, w = self.start()
+        w.wait_for_page("start")  # no mark before a key
+        w.press(self.VK_TAB)
+        self.assert_marked(w, "start", "OptReadProtocol")
+        w.press(self.VK_SPACE)
+        self.assert_marked(w, "ready", "OptReadProtocol")
+        for _ in range(4):  # the agreement link, custom install, close, and around to Install
+            w.press(self.VK_TAB)
+        self.assert_marked(w, "ready", "BtnStartInstall")
+        w.press(self.VK_RETURN)
+        w.press(self.VK_ESCAPE)  # queued behind Enter: the install runs and the close button is disabled
+        w.wait_for_page("success", timeout=240)  # without a mark: the focus had nowhere to go
+        w.wait((m.host(DEFAULT_FOLDER) / "Launch.args").exists, "Launch.exe to start", timeout=60)
+        self.wait_until_ended(w)
+        reference = self.machine()
+        self.assertEqual(reference.update(), ("success", 0))
+        self.assertEqual(FullInstall.installed(m, DEFAULT_FOLDER),
+                         FullInstall.installed(reference, APPDATA + "\\Corvexa\\"))
+
+    def test_shift_tab_reaches_close_and_esc_closes(self):
+        for language in UI_LANGUAGE:
+            with self.subTest(language=language):
+                m, w = self.start(language)
+                w.wait_for_page("start")
+                self.shift_tab(w)
+                self.assert_marked(w, "start", "BtnUIClose")
+                w.post(0x100, self.VK_ESCAPE, 1)
+                w.post(0x101, self.VK_ESCAPE, 1, check=False)  # the window may be gone by then
+                self.wait_until_ended(w)
+                self.assertFalse(m.host(DEFAULT_FOLDER).exists())
+
+
 class ClosingDuringInstall(WizardTest):
     """Close requests from outside (WM_CLOSE, the window menu's Close, Alt+F4) while the install
     thread runs are refused; once it has ended, closing works again."""

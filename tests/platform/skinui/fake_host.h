@@ -1,5 +1,9 @@
-// A host link standing in for a window: records repaint requests and keeps a clipboard.
+// A host link standing in for a window: records repaint requests and screen-reader events,
+// and keeps a clipboard.
 #pragma once
+
+#include <utility>
+#include <vector>
 
 #include "manager/host_link.h"
 
@@ -20,6 +24,12 @@ class FakeHost : public skinui::HostLink {
   void CaptureMouse(bool capture) override { captured = capture; }
   std::wstring ClipboardText() override { return clipboard; }
   void SetClipboardText(const std::wstring& text) override { clipboard = text; }
+  bool ServeAccessible(const std::shared_ptr<skinui::AccessTree>& tree, WPARAM, LPARAM, LRESULT& result) override {
+    served = tree;
+    result = 1;
+    return true;
+  }
+  void AccessibleEvent(skinui::AccessEvent event, int child) override { events.emplace_back(event, child); }
 
   int invalidated = 0;
   RECT lastInvalidated{};
@@ -27,6 +37,8 @@ class FakeHost : public skinui::HostLink {
   bool transparent = false;
   bool captured = false;
   std::wstring clipboard;
+  std::shared_ptr<skinui::AccessTree> served;
+  std::vector<std::pair<skinui::AccessEvent, int>> events;
 
  private:
   HWND window_;

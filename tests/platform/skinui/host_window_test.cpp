@@ -177,6 +177,39 @@ TEST_F(HostWindow, TurnsQtInputIntoMessages) {
   EXPECT_EQ(shown.width(), 320);
 }
 
+// Tab is the window's key, not Qt's focus chain; Qt's Backtab (Shift+Tab) is Tab with Shift
+// held, also when Qt reports no press of the Shift key itself; auto-repeat is flagged.
+TEST_F(HostWindow, TabAndShiftTabMoveTheFocusInTheWindow) {
+  window_.ShowWindow(true, true);
+  QWidget* widget = WidgetOf(hwnd_);
+  ASSERT_NE(widget, nullptr);
+  auto focused = [&] {
+    CControlUI* control = window_.manager.State().focused;
+    return control ? control->GetName() : L"";
+  };
+  auto key = [&](QEvent::Type type, int code, Qt::KeyboardModifiers modifiers, bool repeat = false) {
+    QKeyEvent event(type, code, modifiers, QString(), repeat);
+    QApplication::sendEvent(widget, &event);
+  };
+  key(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+  key(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier);
+  EXPECT_EQ(focused(), L"button");
+  key(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+  EXPECT_EQ(focused(), L"edit");
+  key(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
+  key(QEvent::KeyRelease, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(focused(), L"button");
+  key(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);  // Shift is up again
+  EXPECT_EQ(focused(), L"edit");
+  // A held Enter: one press, the rest repeats (the button is focused, so a second click would show).
+  key(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
+  window_.notified.clear();
+  key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, true);
+  key(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+  EXPECT_EQ(window_.notified, (std::vector<std::wstring>{L"click:button"}));
+}
+
 // A capture request, posted like input after a click, shows the window as the click left it:
 // the same pixels the paint manager draws.
 TEST_F(HostWindow, CaptureRequestsPictureTheShownWindow) {

@@ -1,4 +1,4 @@
-// The language table as packed into skin.zip: both sections, the same 31 keys in the same
+// The language table as packed into skin.zip: both sections, the same 34 keys in the same
 // order, and the texts the program shows.
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ TEST_F(LangXml, HoldsTheSameKeysInBothSections) {
     }
     ++i;
   }
-  EXPECT_EQ(keys[0].size(), 31u);
+  EXPECT_EQ(keys[0].size(), 34u);
   EXPECT_EQ(keys[0], keys[1]);
 }
 

@@ -8,6 +8,7 @@
 #include <QWindow>
 
 #include "qt_application.h"
+#include "input/input_event.h"
 #include "qt_input.h"
 
 namespace skinui::qt {
@@ -254,18 +255,41 @@ void QtHostWindow::wheelEvent(QWheelEvent* event) {
 
 void QtHostWindow::leaveEvent(QEvent*) { Send(WM_MOUSELEAVE); }
 
+void QtHostWindow::TrackShift(Qt::KeyboardModifiers modifiers) {
+  const bool down = (modifiers & Qt::ShiftModifier) != 0;
+  if (down == shiftDown_) return;
+  shiftDown_ = down;
+  Send(down ? WM_KEYDOWN : WM_KEYUP, vk::kShift, 1);
+}
+
 void QtHostWindow::keyPressEvent(QKeyEvent* event) {
-  if (UINT key = VirtualKey(*event)) Send(WM_KEYDOWN, key, 1);
+  UINT key = VirtualKey(*event);
+  if (key == vk::kShift) shiftDown_ = true;
+  else TrackShift(event->modifiers());
+  if (key) Send(WM_KEYDOWN, key, KeyMessageFlags(*event));
   for (UINT ch : TranslatedChars(*event)) Send(WM_CHAR, ch, 1);
 }
 
 void QtHostWindow::keyReleaseEvent(QKeyEvent* event) {
-  if (UINT key = VirtualKey(*event)) Send(WM_KEYUP, key, 1);
+  // Qt reports a held key's repeats as releases and presses; Windows only as presses.
+  if (event->isAutoRepeat()) return;
+  UINT key = VirtualKey(*event);
+  if (key == vk::kShift) shiftDown_ = false;
+  if (key) Send(WM_KEYUP, key, 1);
 }
+
+bool QtHostWindow::focusNextPrevChild(bool) { return false; }
+
+bool QtHostWindow::ServeAccessible(const std::shared_ptr<AccessTree>&, WPARAM, LPARAM, LRESULT&) { return false; }
+
+void QtHostWindow::AccessibleEvent(AccessEvent, int) {}
 
 void QtHostWindow::focusInEvent(QFocusEvent*) { Send(WM_SETFOCUS); }
 
-void QtHostWindow::focusOutEvent(QFocusEvent*) { Send(WM_KILLFOCUS); }
+void QtHostWindow::focusOutEvent(QFocusEvent*) {
+  shiftDown_ = false;
+  Send(WM_KILLFOCUS);
+}
 
 void QtHostWindow::closeEvent(QCloseEvent* event) {
   // Closing is the CWindowWnd's decision: WM_CLOSE, whose default destroys the window.

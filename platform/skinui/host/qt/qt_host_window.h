@@ -47,6 +47,10 @@ class QtHostWindow final : public QWidget,
   void CaptureMouse(bool capture) override;
   std::wstring ClipboardText() override;
   void SetClipboardText(const std::wstring& text) override;
+  // Windows' screen-reader interfaces have no counterpart here: nothing is served or told.
+  bool ServeAccessible(const std::shared_ptr<AccessTree>& tree, WPARAM wParam, LPARAM lParam,
+                       LRESULT& result) override;
+  void AccessibleEvent(AccessEvent event, int child) override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -62,11 +66,16 @@ class QtHostWindow final : public QWidget,
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Tab and Shift+Tab are the skinned window's own keys, not Qt's focus chain.
+  bool focusNextPrevChild(bool next) override;
 
  private:
   LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
   LRESULT HitTest(const QPoint& global);
   void SetTopmost(bool topmost);
+  // Reports a change of the Shift key the window has not been told of (Qt's Shift+Tab
+  // may come without the Shift key's own press).
+  void TrackShift(Qt::KeyboardModifiers modifiers);
   // Applies geometry_ to the widget and reports a new size as WM_SIZE.
   void ApplyGeometry();
   // The window is gone or its CWindowWnd is: forget both and delete this object later.
@@ -80,6 +89,7 @@ class QtHostWindow final : public QWidget,
   bool dragging_ = false;
   QPoint dragOffset_;
   bool topmost_ = false;
+  bool shiftDown_ = false;  // as last reported to the window
 };
 
 }  // namespace skinui::qt

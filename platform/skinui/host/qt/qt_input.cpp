@@ -6,7 +6,8 @@ namespace skinui::qt {
 namespace {
 
 constexpr std::pair<int, UINT> kKeys[] = {
-    {Qt::Key_Backspace, 0x08}, {Qt::Key_Tab, 0x09},    {Qt::Key_Return, 0x0D}, {Qt::Key_Enter, 0x0D},
+    {Qt::Key_Backspace, 0x08}, {Qt::Key_Tab, 0x09},    {Qt::Key_Backtab, 0x09},
+    {Qt::Key_Return, 0x0D},    {Qt::Key_Enter, 0x0D},
     {Qt::Key_Shift, 0x10},     {Qt::Key_Control, 0x11}, {Qt::Key_Alt, 0x12},    {Qt::Key_Escape, 0x1B},
     {Qt::Key_Space, 0x20},     {Qt::Key_PageUp, 0x21}, {Qt::Key_PageDown, 0x22}, {Qt::Key_End, 0x23},
     {Qt::Key_Home, 0x24},      {Qt::Key_Left, 0x25},   {Qt::Key_Up, 0x26},     {Qt::Key_Right, 0x27},
@@ -37,6 +38,8 @@ std::vector<UINT> TranslatedChars(const QKeyEvent& event) {
   for (uint codePoint : event.text().toUcs4()) chars.push_back(codePoint);
   return chars;
 }
+
+LPARAM KeyMessageFlags(const QKeyEvent& event) { return event.isAutoRepeat() ? (LPARAM(1) << 30) | 1 : 1; }
 
 WPARAM MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
   WPARAM flags = 0;

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "system_oleacc.h"
+#include "window_accessible.h"
+
 namespace skinui::win32 {
 
 HWND Win32HostWindow::Create(std::unique_ptr<Win32HostWindow> window, HWND parent, LPCWSTR title, DWORD style,
@@ -174,6 +177,29 @@ void Win32HostWindow::SetClipboardText(const std::wstring& text) {
     if (!::SetClipboardData(CF_UNICODETEXT, memory)) ::GlobalFree(memory);
   }
   ::CloseClipboard();
+}
+
+bool Win32HostWindow::ServeAccessible(const std::shared_ptr<AccessTree>& tree, WPARAM wParam, LPARAM lParam,
+                                      LRESULT& result) {
+  const SystemOleacc* oleacc = SystemOleacc::Get();
+  if (!oleacc || static_cast<DWORD>(lParam) != static_cast<DWORD>(OBJID_CLIENT)) return false;
+  auto* object = new WindowAccessible(tree, hwnd_);
+  result = oleacc->lresultFromObject(__uuidof(IAccessible), wParam, object);
+  object->Release();
+  return true;
+}
+
+void Win32HostWindow::AccessibleEvent(AccessEvent event, int child) {
+  DWORD id = EVENT_OBJECT_STATECHANGE;
+  switch (event) {
+    case AccessEvent::Focus: id = EVENT_OBJECT_FOCUS; break;
+    case AccessEvent::StateChange: id = EVENT_OBJECT_STATECHANGE; break;
+    case AccessEvent::ValueChange: id = EVENT_OBJECT_VALUECHANGE; break;
+    case AccessEvent::NameChange: id = EVENT_OBJECT_NAMECHANGE; break;
+    case AccessEvent::Show: id = EVENT_OBJECT_SHOW; break;
+    case AccessEvent::Hide: id = EVENT_OBJECT_HIDE; break;
+  }
+  ::NotifyWinEvent(id, hwnd_, OBJID_CLIENT, child);
 }
 
 }  // namespace skinui::win32

@@ -1,6 +1,7 @@
 // A CWindowWnd on Windows: a Win32 window of the CWindowWnd's class whose window procedure
 // hands messages to CWindowWnd::HandleMessage, and the paint manager's link to it.
-// Transparent skins are shown as a layered window from the drawn pixels.
+// Transparent skins are shown as a layered window from the drawn pixels; screen readers get
+// the window's MSAA object and its WinEvents.
 #pragma once
 
 #include <windows.h>
@@ -32,6 +33,10 @@ class Win32HostWindow final : public HostLink, public NativeWindow {
   void CaptureMouse(bool capture) override;
   std::wstring ClipboardText() override;
   void SetClipboardText(const std::wstring& text) override;
+  // OBJID_CLIENT: a WindowAccessible over the tree.
+  bool ServeAccessible(const std::shared_ptr<AccessTree>& tree, WPARAM wParam, LPARAM lParam,
+                       LRESULT& result) override;
+  void AccessibleEvent(AccessEvent event, int child) override;
 
  private:
   bool EnsureClass();

@@ -19,6 +19,11 @@ class CButtonUI : public CLabelUI {
   bool ApplyAttribute(std::string_view name, std::string_view value) override;
   void OnInput(skinui::InputEvent& event) override;
   void SetEnabled(bool enabled = true) override;
+  // Enabled buttons take the focus: Space presses them (a click on release), Enter clicks.
+  bool TakesFocus() const override;
+  bool DoDefaultAction() override;
+  std::optional<skinui::AccessRole> AccessibleRole() const override;
+  void Describe(skinui::AccessItem& item) const override;
 
  protected:
   // What a click does: sends "click".
@@ -34,4 +39,5 @@ class CButtonUI : public CLabelUI {
   DWORD hotColor_ = 0;
   bool hot_ = false;
   bool pushed_ = false;
+  bool keyPushed_ = false;  // Space is held down on the focused button
 };

@@ -20,6 +20,8 @@ class CContainerUI : public CControlUI {
   CControlUI* ControlAt(POINT point) override;
   CControlUI* ControlNamed(std::wstring_view name) override;
   void Draw(skinui::Canvas& canvas) override;
+  size_t ChildCount() const override;
+  CControlUI* ChildAt(size_t index) const override;
 
  protected:
   // The rectangle of a floating child, at its position in this container.

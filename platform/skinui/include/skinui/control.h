@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,9 @@
 class CPaintManagerUI;
 
 namespace skinui {
+struct AccessItem;
+struct AccessSettings;
+enum class AccessRole;
 class Canvas;
 struct InputEvent;
 struct ControlLook;
@@ -39,8 +43,11 @@ class CControlUI {
   // The text as shown (the language table's text for a "#KEY" that resolves).
   virtual std::wstring GetText() const;
 
+  // The control's own visibility flag.
   bool IsVisible() const;
   virtual void SetVisible(bool visible = true);
+  // Visible, and so is every container above it.
+  bool IsShown() const;
   bool IsEnabled() const;
   virtual void SetEnabled(bool enabled = true);
 
@@ -70,8 +77,22 @@ class CControlUI {
   virtual CControlUI* ControlNamed(std::wstring_view name);
   virtual void Draw(skinui::Canvas& canvas);
   virtual void OnInput(skinui::InputEvent& event);
-  // Whether a click gives this control the keyboard focus.
+  // Whether the control can have the keyboard focus now (by a click, Tab or a screen reader).
   virtual bool TakesFocus() const;
+  // What Space, Enter, Esc or a screen reader's default action does to the control: a click
+  // of an enabled button. False when nothing happened.
+  virtual bool DoDefaultAction();
+  // Children in document order (none for a plain control).
+  virtual size_t ChildCount() const;
+  virtual CControlUI* ChildAt(size_t index) const;
+
+  // Keyboard and screen-reader settings from the skin.
+  const skinui::AccessSettings& Access() const { return *access_; }
+  // The role a screen reader is told; none for controls it is not told of (layouts, plain
+  // controls).
+  virtual std::optional<skinui::AccessRole> AccessibleRole() const;
+  // Fills what a screen reader is told of the control (role, name, state, place ...).
+  virtual void Describe(skinui::AccessItem& item) const;
 
   const skinui::LayoutSettings& Layout() const { return *layout_; }
 
@@ -99,4 +120,5 @@ class CControlUI {
   std::unique_ptr<skinui::LayoutSettings> layout_;
   std::unique_ptr<skinui::ControlLook> look_;
   std::unique_ptr<skinui::LangText> text_;
+  std::unique_ptr<skinui::AccessSettings> access_;
 };

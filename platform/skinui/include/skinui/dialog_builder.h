@@ -1,8 +1,8 @@
 // CDialogBuilder: builds a window's control tree from a skin file of the registered skin
 // zip, and applies the skin's window settings (size, caption band, minimum size,
-// transparency, fonts, scroll-bar style) to the paint manager.
+// transparency, fonts, scroll-bar style, focus mark) to the paint manager.
 //
-// Skin format (UTF-8 XML): root <window>, then <font> and <scrollbar> settings and one
+// Skin format (UTF-8 XML): root <window>, then <font>, <scrollbar> and <focus> settings and one
 // control element. Elements: control, label, text, button, option, progress, edit,
 // richedit, container, column (vertical layout), row (horizontal layout). The attributes
 // are listed in the toolkit's README section.

@@ -25,6 +25,9 @@ class CEditUI : public CLabelUI {
 
   void OnInput(skinui::InputEvent& event) override;
   bool TakesFocus() const override;
+  std::optional<skinui::AccessRole> AccessibleRole() const override;
+  // Named by its hint unless the skin names it; the value is its text.
+  void Describe(skinui::AccessItem& item) const override;
 
   // Selection as code-point indices [start, end); the caret is at `end`.
   void SetSel(int start, int end);
@@ -37,7 +40,8 @@ class CEditUI : public CLabelUI {
  private:
   // The code-point index nearest to a client x coordinate.
   size_t IndexAt(LONG x) const;
-  void OnKey(UINT key, bool shift);
+  // False for a key the edit does not act on.
+  bool OnKey(UINT key, bool shift);
   void OnChar(UINT ch);
   void TextEdited();
 

@@ -16,6 +16,7 @@ class CLabelUI : public CControlUI {
   ~CLabelUI() override;
   LPCWSTR GetClass() const override;
   bool ApplyAttribute(std::string_view name, std::string_view value) override;
+  std::optional<skinui::AccessRole> AccessibleRole() const override;
 
  protected:
   void DrawContent(skinui::Canvas& canvas) override;

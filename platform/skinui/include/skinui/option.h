@@ -17,6 +17,9 @@ class COptionUI : public CButtonUI {
   // Changes the selection; on a change sends "selectchanged" when sendNotify is true.
   void Selected(bool selected, bool sendNotify = true);
 
+  std::optional<skinui::AccessRole> AccessibleRole() const override;
+  void Describe(skinui::AccessItem& item) const override;
+
  protected:
   void Activate() override;
   const skinui::StateStrip& CurrentStrip() const override;

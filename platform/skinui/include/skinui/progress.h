@@ -23,6 +23,10 @@ class CProgressUI : public CLabelUI {
   // Clamped to [min, max].
   void SetValue(int value);
 
+  std::optional<skinui::AccessRole> AccessibleRole() const override;
+  // The value: the filled part in percent ("42%").
+  void Describe(skinui::AccessItem& item) const override;
+
  protected:
   void DrawStatePicture(skinui::Canvas& canvas) override;
 

@@ -29,11 +29,19 @@ class CRichEditUI : public CLabelUI {
 
   void OnInput(skinui::InputEvent& event) override;
   void Place(const RECT& rect) override;
+  // A read-only view takes the focus even while disabled, so its text can be scrolled by
+  // keys (arrows, page keys, Home, End).
+  bool TakesFocus() const override;
+  std::optional<skinui::AccessRole> AccessibleRole() const override;
+  // Editable text, read-only when so; the value is the whole text.
+  void Describe(skinui::AccessItem& item) const override;
 
  protected:
   void DrawContent(skinui::Canvas& canvas) override;
   void OnTextChanged() override;
 
  private:
+  // The scroll position a key asks for; false for a key the view does not act on.
+  bool ScrollByKey(UINT key, int line, int page);
   std::unique_ptr<skinui::RichEditState> state_;
 };

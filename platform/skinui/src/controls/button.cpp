@@ -1,5 +1,6 @@
 #include "skinui/button.h"
 
+#include "access/access_item.h"
 #include "controls/state_strip.h"
 #include "controls/text_look.h"
 #include "input/input_event.h"
@@ -24,7 +25,7 @@ bool CButtonUI::ApplyAttribute(std::string_view name, std::string_view value) {
 }
 
 void CButtonUI::SetEnabled(bool enabled) {
-  if (!enabled) hot_ = pushed_ = false;
+  if (!enabled) hot_ = pushed_ = keyPushed_ = false;
   CLabelUI::SetEnabled(enabled);
 }
 
@@ -45,6 +46,29 @@ void CButtonUI::OnInput(skinui::InputEvent& event) {
     case Kind::MouseMove:
       hot_ = skinui::Contains(rect_, event.point);
       break;
+    case Kind::KeyDown:
+      if (event.key == skinui::vk::kSpace) {
+        event.handled = true;
+        if (keyPushed_) return;
+        keyPushed_ = true;
+        break;
+      }
+      if (event.key == skinui::vk::kReturn) {
+        event.handled = true;
+        if (!event.repeat) Activate();
+      }
+      return;
+    case Kind::KeyUp:
+      if (event.key != skinui::vk::kSpace || !keyPushed_) return;
+      event.handled = true;
+      keyPushed_ = false;
+      Invalidate();
+      Activate();
+      return;
+    case Kind::FocusOut:
+      if (!keyPushed_) return;
+      keyPushed_ = false;
+      break;
     case Kind::ButtonUp: {
       bool click = pushed_ && skinui::Contains(rect_, event.point);
       pushed_ = false;
@@ -58,6 +82,21 @@ void CButtonUI::OnInput(skinui::InputEvent& event) {
   Invalidate();
 }
 
+bool CButtonUI::TakesFocus() const { return IsEnabled(); }
+
+bool CButtonUI::DoDefaultAction() {
+  if (!IsEnabled() || !IsShown()) return false;
+  Activate();
+  return true;
+}
+
+std::optional<skinui::AccessRole> CButtonUI::AccessibleRole() const { return skinui::AccessRole::PushButton; }
+
+void CButtonUI::Describe(skinui::AccessItem& item) const {
+  CLabelUI::Describe(item);
+  item.defaultAction = L"Press";
+}
+
 void CButtonUI::Activate() {
   if (GetManager()) GetManager()->SendNotify(this, L"click");
 }
@@ -68,7 +107,7 @@ void CButtonUI::DrawStatePicture(skinui::Canvas& canvas) {
   if (!GetManager()) return;
   skinui::ButtonState state = skinui::ButtonState::Normal;
   if (!IsEnabled()) state = skinui::ButtonState::Disabled;
-  else if (pushed_ && hot_) state = skinui::ButtonState::Pushed;
+  else if ((pushed_ && hot_) || keyPushed_) state = skinui::ButtonState::Pushed;
   else if (hot_ || pushed_) state = skinui::ButtonState::Hot;
   CurrentStrip().Draw(canvas, *GetManager(), rect_, state);
 }

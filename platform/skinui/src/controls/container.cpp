@@ -58,6 +58,12 @@ CControlUI* CContainerUI::ControlNamed(std::wstring_view name) {
   return nullptr;
 }
 
+size_t CContainerUI::ChildCount() const { return children_.size(); }
+
+CControlUI* CContainerUI::ChildAt(size_t index) const {
+  return index < children_.size() ? children_[index].get() : nullptr;
+}
+
 void CContainerUI::Draw(skinui::Canvas& canvas) {
   if (!IsVisible() || skinui::IsEmpty(rect_)) return;
   CControlUI::Draw(canvas);

@@ -1,5 +1,8 @@
 #include "skinui/control.h"
 
+#include "access/access_item.h"
+#include "access/access_settings.h"
+#include "access/access_tree.h"
 #include "controls/control_look.h"
 #include "controls/lang_text.h"
 #include "controls/layout_settings.h"
@@ -12,7 +15,8 @@
 CControlUI::CControlUI()
     : layout_(std::make_unique<skinui::LayoutSettings>()),
       look_(std::make_unique<skinui::ControlLook>()),
-      text_(std::make_unique<skinui::LangText>()) {}
+      text_(std::make_unique<skinui::LangText>()),
+      access_(std::make_unique<skinui::AccessSettings>()) {}
 
 CControlUI::~CControlUI() = default;
 
@@ -26,6 +30,7 @@ void CControlUI::SetText(LPCWSTR text) {
   text_->Set(text ? text : L"");
   OnTextChanged();
   Invalidate();
+  skinui::AccessTree::Announce(*this, skinui::AccessEvent::NameChange);
 }
 
 std::wstring CControlUI::GetText() const { return text_->Shown(); }
@@ -39,9 +44,17 @@ void CControlUI::SetVisible(bool visible) {
   visible_ = visible;
   if (manager_) {
     if (!visible && manager_->State().hot == this) manager_->State().hot = nullptr;
-    if (!visible && manager_->State().focused == this) manager_->State().focused = nullptr;
+    // The focus may have been on this control or below it.
+    manager_->State().focusCheck = true;
     manager_->State().RequestLayout();
+    skinui::AccessTree::AnnounceShown(*this, visible);
   }
+}
+
+bool CControlUI::IsShown() const {
+  for (const CControlUI* c = this; c; c = c->parent_)
+    if (!c->visible_) return false;
+  return true;
 }
 
 bool CControlUI::IsEnabled() const { return enabled_; }
@@ -50,6 +63,8 @@ void CControlUI::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   Invalidate();
+  if (manager_) manager_->State().focusCheck = true;
+  skinui::AccessTree::Announce(*this, skinui::AccessEvent::StateChange);
 }
 
 void CControlUI::SetBkImage(LPCWSTR file) {
@@ -88,7 +103,7 @@ bool CControlUI::ApplyAttribute(std::string_view name, std::string_view value) {
     (name == "visible" ? visible_ : enabled_) = *flag;
     return true;
   }
-  return layout_->Apply(name, value) || look_->Apply(name, value);
+  return layout_->Apply(name, value) || look_->Apply(name, value) || access_->Apply(name, value);
 }
 
 void CControlUI::Attach(CPaintManagerUI* manager, CControlUI* parent) {
@@ -117,6 +132,27 @@ void CControlUI::Draw(skinui::Canvas& canvas) {
 void CControlUI::OnInput(skinui::InputEvent&) {}
 
 bool CControlUI::TakesFocus() const { return false; }
+
+bool CControlUI::DoDefaultAction() { return false; }
+
+size_t CControlUI::ChildCount() const { return 0; }
+
+CControlUI* CControlUI::ChildAt(size_t) const { return nullptr; }
+
+std::optional<skinui::AccessRole> CControlUI::AccessibleRole() const { return std::nullopt; }
+
+void CControlUI::Describe(skinui::AccessItem& item) const {
+  item.role = AccessibleRole().value_or(skinui::AccessRole::StaticText);
+  const std::wstring& named = access_->name.Shown();
+  item.name = named.empty() ? GetText() : named;
+  const bool shown = IsShown();
+  item.focusable = shown && TakesFocus();
+  item.focused = manager_ && manager_->State().focused == this;
+  item.unavailable = !enabled_;
+  item.invisible = !shown;
+  item.isDefault = access_->isDefault;
+  item.location = shown ? rect_ : RECT{};
+}
 
 void CControlUI::DrawFill(skinui::Canvas& canvas) {
   if (look_->fill >> 24) skinui::FillRoundRect(canvas, rect_, look_->radius.cx, look_->radius.cy, look_->fill);

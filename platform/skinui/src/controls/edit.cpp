@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "access/access_item.h"
+#include "access/access_settings.h"
+#include "access/access_tree.h"
 #include "controls/edit_buffer.h"
 #include "controls/lang_text.h"
 #include "controls/text_look.h"
@@ -55,6 +58,7 @@ void CEditUI::SetText(LPCWSTR text) {
   CControlUI::SetText(text);
   edit_->SetText(skinui::CodePoints(Text().Shown()));
   scroll_ = 0;
+  skinui::AccessTree::Announce(*this, skinui::AccessEvent::ValueChange);
 }
 
 std::wstring CEditUI::GetText() const { return skinui::FromCodePoints(edit_->Text()); }
@@ -67,6 +71,14 @@ void CEditUI::SetTipValue(LPCWSTR hint) {
 std::wstring CEditUI::GetTipValue() const { return hint_->Shown(); }
 
 bool CEditUI::TakesFocus() const { return IsEnabled(); }
+
+std::optional<skinui::AccessRole> CEditUI::AccessibleRole() const { return skinui::AccessRole::EditableText; }
+
+void CEditUI::Describe(skinui::AccessItem& item) const {
+  CLabelUI::Describe(item);
+  if (Access().name.Shown().empty()) item.name = hint_->Shown();
+  item.value = GetText();
+}
 
 void CEditUI::SetSel(int start, int end) {
   edit_->Select(size_t(std::max(0, start)), end < 0 ? edit_->Text().size() : size_t(end));
@@ -89,10 +101,11 @@ size_t CEditUI::IndexAt(LONG x) const {
 
 void CEditUI::TextEdited() {
   Invalidate();
+  skinui::AccessTree::Announce(*this, skinui::AccessEvent::ValueChange);
   if (GetManager()) GetManager()->SendNotify(this, L"textchanged");
 }
 
-void CEditUI::OnKey(UINT key, bool shift) {
+bool CEditUI::OnKey(UINT key, bool shift) {
   size_t caret = edit_->Caret();
   switch (key) {
     case skinui::vk::kLeft:
@@ -109,11 +122,12 @@ void CEditUI::OnKey(UINT key, bool shift) {
       break;
     case skinui::vk::kDelete:
       if (edit_->Erase(false)) TextEdited();
-      return;
+      return true;
     default:
-      return;
+      return false;
   }
   Invalidate();
+  return true;
 }
 
 void CEditUI::OnChar(UINT ch) {
@@ -170,7 +184,7 @@ void CEditUI::OnInput(skinui::InputEvent& event) {
       Invalidate();
       return;
     case Kind::KeyDown:
-      OnKey(event.key, event.shift);
+      event.handled = OnKey(event.key, event.shift);
       return;
     case Kind::Char:
       OnChar(event.key);

@@ -1,5 +1,6 @@
 #include "skinui/label.h"
 
+#include "access/access_item.h"
 #include "controls/lang_text.h"
 #include "controls/text_look.h"
 #include "manager/manager_state.h"
@@ -14,6 +15,8 @@ LPCWSTR CLabelUI::GetClass() const { return L"LabelUI"; }
 bool CLabelUI::ApplyAttribute(std::string_view name, std::string_view value) {
   return CControlUI::ApplyAttribute(name, value) || textLook_->Apply(name, value);
 }
+
+std::optional<skinui::AccessRole> CLabelUI::AccessibleRole() const { return skinui::AccessRole::StaticText; }
 
 DWORD CLabelUI::CurrentTextColor() const {
   if (!IsEnabled() && textLook_->disabledColor) return textLook_->disabledColor;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "access/access_item.h"
+#include "access/access_tree.h"
 #include "controls/state_strip.h"
 #include "skin/attribute_values.h"
 #include "skinui/paint_manager.h"
@@ -28,12 +30,21 @@ void COptionUI::Selected(bool selected, bool sendNotify) {
   if (selected_ == selected) return;
   selected_ = selected;
   Invalidate();
+  skinui::AccessTree::Announce(*this, skinui::AccessEvent::StateChange);
   if (sendNotify && GetManager()) GetManager()->SendNotify(this, L"selectchanged");
 }
 
 void COptionUI::Activate() {
   CButtonUI::Activate();
   Selected(!selected_, true);
+}
+
+std::optional<skinui::AccessRole> COptionUI::AccessibleRole() const { return skinui::AccessRole::CheckButton; }
+
+void COptionUI::Describe(skinui::AccessItem& item) const {
+  CButtonUI::Describe(item);
+  item.checked = selected_;
+  item.defaultAction = selected_ ? L"Uncheck" : L"Check";
 }
 
 const skinui::StateStrip& COptionUI::CurrentStrip() const {

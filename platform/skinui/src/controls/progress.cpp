@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "access/access_item.h"
+#include "access/access_tree.h"
 #include "controls/progress_look.h"
 #include "manager/manager_state.h"
 #include "skinui/paint_manager.h"
@@ -27,6 +29,16 @@ void CProgressUI::SetValue(int value) {
   if (value == progress_->value) return;
   progress_->value = value;
   Invalidate();
+  skinui::AccessTree::Announce(*this, skinui::AccessEvent::ValueChange);
+}
+
+std::optional<skinui::AccessRole> CProgressUI::AccessibleRole() const { return skinui::AccessRole::ProgressBar; }
+
+void CProgressUI::Describe(skinui::AccessItem& item) const {
+  CLabelUI::Describe(item);
+  const int range = progress_->max - progress_->min;
+  const int percent = range > 0 ? (progress_->value - progress_->min) * 100 / range : 0;
+  item.value = std::to_wstring(percent) + L"%";
 }
 
 void CProgressUI::DrawStatePicture(skinui::Canvas& canvas) {

@@ -1,8 +1,10 @@
 #include "skinui/rich_edit.h"
 
+#include "access/access_item.h"
 #include "controls/lang_text.h"
 #include "controls/rich_edit_state.h"
 #include "controls/text_look.h"
+#include "input/input_event.h"
 #include "manager/manager_state.h"
 #include "skinui/paint_manager.h"
 
@@ -41,6 +43,32 @@ int CRichEditUI::GetScrollPos() const {
 int CRichEditUI::GetScrollRange() const {
   GetPos();
   return state_->bar.Range();
+}
+
+bool CRichEditUI::TakesFocus() const { return state_->readOnly || IsEnabled(); }
+
+std::optional<skinui::AccessRole> CRichEditUI::AccessibleRole() const { return skinui::AccessRole::EditableText; }
+
+void CRichEditUI::Describe(skinui::AccessItem& item) const {
+  CLabelUI::Describe(item);
+  item.readOnly = state_->readOnly;
+  if (state_->readOnly) item.unavailable = false;  // it can still be read and scrolled
+  item.value = Text().Shown();
+}
+
+bool CRichEditUI::ScrollByKey(UINT key, int line, int page) {
+  int to = state_->bar.Position();
+  switch (key) {
+    case skinui::vk::kUp: to -= line; break;
+    case skinui::vk::kDown: to += line; break;
+    case skinui::vk::kPageUp: to -= page; break;
+    case skinui::vk::kPageDown: to += page; break;
+    case skinui::vk::kHome: to = 0; break;
+    case skinui::vk::kEnd: to = state_->bar.Range(); break;
+    default: return false;
+  }
+  if (state_->bar.SetPosition(to)) Invalidate();
+  return true;
 }
 
 void CRichEditUI::OnTextChanged() {
@@ -82,12 +110,17 @@ void CRichEditUI::OnInput(skinui::InputEvent& event) {
   int lineHeight = GetManager()->State().Font(TextLookOf().font).LineHeight();
   RECT view{rect_.left + state_->inset.left, rect_.top + state_->inset.top, rect_.right - state_->inset.right,
             rect_.bottom - state_->inset.bottom};
+  const int page = std::max<LONG>(lineHeight, view.bottom - view.top - lineHeight);
+  if (event.kind == skinui::InputEvent::Kind::KeyDown) {
+    event.handled = ScrollByKey(event.key, lineHeight, page);
+    return;
+  }
   bool changed = false;
   if (event.kind == skinui::InputEvent::Kind::Wheel) {
     changed = state_->bar.SetPosition(state_->bar.Position() - event.wheel * kWheelLines * lineHeight / kWheelDelta);
   } else {
     int before = state_->bar.Position();
-    changed = state_->bar.OnInput(event, std::max<LONG>(lineHeight, view.bottom - view.top - lineHeight)) ||
+    changed = state_->bar.OnInput(event, page) ||
               before != state_->bar.Position();
   }
   if (changed || event.kind == skinui::InputEvent::Kind::MouseMove) Invalidate();

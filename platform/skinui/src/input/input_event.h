@@ -9,7 +9,9 @@ namespace skinui {
 
 // Virtual-key codes the controls act on (Windows' values).
 namespace vk {
-constexpr UINT kShift = 0x10, kControl = 0x11, kEnd = 0x23, kHome = 0x24, kLeft = 0x25, kRight = 0x27, kDelete = 0x2E;
+constexpr UINT kTab = 0x09, kReturn = 0x0D, kShift = 0x10, kControl = 0x11, kEscape = 0x1B, kSpace = 0x20,
+               kPageUp = 0x21, kPageDown = 0x22, kEnd = 0x23, kHome = 0x24, kLeft = 0x25, kUp = 0x26, kRight = 0x27,
+               kDown = 0x28, kDelete = 0x2E;
 }
 
 struct InputEvent {
@@ -22,6 +24,7 @@ struct InputEvent {
     DoubleClick,
     Wheel,
     KeyDown,
+    KeyUp,
     Char,
     FocusIn,
     FocusOut,
@@ -32,6 +35,8 @@ struct InputEvent {
   UINT key = 0;    // virtual key (KeyDown) or character (Char)
   bool shift = false;
   bool control = false;
+  bool repeat = false;   // KeyDown: the key was down already (auto-repeat)
+  bool handled = false;  // set by a control that acted on a key
 };
 
 }  // namespace skinui

@@ -1,14 +1,19 @@
 // What the paint manager needs of the host that shows its window: repainting, showing the
-// drawn client area, sizing, coordinates, mouse capture and the clipboard. A host registers one link per window
-// it creates; a manager without a registered link (no window, snapshots) draws on demand.
+// drawn client area, sizing, coordinates, mouse capture, the clipboard and screen readers.
+// A host registers one link per window it creates; a manager without a registered link (no
+// window, snapshots) draws on demand.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "access/access_item.h"
 #include "render/canvas.h"
 #include "win32/api.h"
 
 namespace skinui {
+
+class AccessTree;
 
 class HostLink {
  public:
@@ -26,6 +31,12 @@ class HostLink {
   virtual void CaptureMouse(bool capture) = 0;
   virtual std::wstring ClipboardText() = 0;
   virtual void SetClipboardText(const std::wstring& text) = 0;
+  // A screen reader asks for the window's accessible object (WM_GETOBJECT): true with the
+  // message's result when the host serves one for that request.
+  virtual bool ServeAccessible(const std::shared_ptr<AccessTree>& tree, WPARAM wParam, LPARAM lParam,
+                               LRESULT& result) = 0;
+  // Tells screen readers that a child of the window's accessible object changed.
+  virtual void AccessibleEvent(AccessEvent event, int child) = 0;
 
   static void Register(HWND window, HostLink* link);
   static void Unregister(HWND window);

@@ -36,6 +36,7 @@ void ManagerState::RequestLayout() {
 }
 
 void ManagerState::Render() {
+  SettleFocus();
   const RECT whole{0, 0, client.cx, client.cy};
   if (layoutDirty) MarkDirty(whole);
   UpdateLayout();
@@ -53,6 +54,7 @@ void ManagerState::Render() {
   ClipScope clip(canvas, area);
   canvas.Clear(area);
   if (root) root->Draw(canvas);
+  DrawFocusMark();
 }
 
 void ManagerState::Repaint() { Repaint(RECT{0, 0, client.cx, client.cy}); }

@@ -14,6 +14,7 @@
 
 namespace skinui {
 
+class AccessTree;
 class HostLink;
 
 struct ManagerState {
@@ -30,6 +31,12 @@ struct ManagerState {
   CControlUI* hot = nullptr;
   CControlUI* captured = nullptr;
   CControlUI* focused = nullptr;
+  // A control changed its visibility or enablement: the focus may have to move on.
+  bool focusCheck = false;
+  // The focus mark shows once Tab has moved the focus, never before.
+  bool keyboardUsed = false;
+  // The controls as screen readers see them; hosts may keep it past the manager.
+  std::shared_ptr<AccessTree> access;
   Canvas canvas;
   // The part of the canvas to draw again at the next Render; controls may ask from another
   // thread, so it is changed under its lock.
@@ -48,6 +55,25 @@ struct ManagerState {
   void Repaint(const RECT& rect);
   // Adds to what the next Render draws, without asking the host for a paint.
   void MarkDirty(const RECT& rect);
+
+  // ---- The keyboard focus (manager/focus.cpp). ----
+
+  // Moves the focus (null: nowhere), telling the controls and screen readers.
+  void SetFocus(CControlUI* control);
+  // Tab (forward) and Shift+Tab: the next control that can take the focus in Tab order
+  // (the skins' "tab-order", then document order), around the end; from no focus the
+  // first or the last.
+  void MoveFocus(bool forward);
+  // The focused control was hidden or disabled (itself or a container above it): the
+  // focus moves on to the next control in Tab order that can take it, or nowhere.
+  void SettleFocus();
+  // The first shown control the skin marks as the default (Enter) or cancel (Esc) button.
+  CControlUI* MarkedControl(bool cancel) const;
+  // Shows the focus mark from now on.
+  void UseKeyboard();
+  // Where the focus mark of the focused control goes; empty when none is drawn.
+  RECT FocusMarkPlace();
+  void DrawFocusMark();
   // Brings `canvas` up to date with the tree over the client area: draws again what was
   // asked for (everything after a layout or a resize), the rest stays as drawn.
   void Render();

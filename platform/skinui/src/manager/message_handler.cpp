@@ -1,5 +1,7 @@
 // CPaintManagerUI::MessageHandler: window messages turned into painting, layout and the
-// input events of controls (hot tracking, capture, focus, keyboard).
+// input events of controls (hot tracking, capture, focus, keyboard), keyboard navigation
+// (Tab, Shift+Tab, Enter, Esc) and the questions of screen readers.
+#include "access/access_tree.h"
 #include "input/input_event.h"
 #include "manager/host_link.h"
 #include "manager/manager_state.h"
@@ -12,6 +14,8 @@ using Kind = skinui::InputEvent::Kind;
 
 // Mouse-message key flags (wParam).
 constexpr WPARAM kMouseShift = 0x0004, kMouseControl = 0x0008;
+// Key-message flag (lParam): the key was already down, an auto-repeat.
+constexpr LPARAM kKeyWasDown = LPARAM(1) << 30;
 
 POINT PointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
@@ -19,8 +23,9 @@ class Dispatcher {
  public:
   explicit Dispatcher(skinui::ManagerState& state) : s_(state) {}
 
-  void Send(CControlUI* control, Kind kind, POINT point = {}, UINT key = 0, int wheel = 0) {
-    if (!control) return;
+  // True when the control acted on a key.
+  bool Send(CControlUI* control, Kind kind, POINT point = {}, UINT key = 0, int wheel = 0, bool repeat = false) {
+    if (!control) return false;
     skinui::InputEvent event;
     event.kind = kind;
     event.point = point;
@@ -28,7 +33,9 @@ class Dispatcher {
     event.wheel = wheel;
     event.shift = s_.shiftDown;
     event.control = s_.controlDown;
+    event.repeat = repeat;
     control->OnInput(event);
+    return event.handled;
   }
 
   void TrackHot(POINT point) {
@@ -37,14 +44,6 @@ class Dispatcher {
     Send(s_.hot, Kind::MouseLeave, point);
     s_.hot = now;
     Send(now, Kind::MouseEnter, point);
-  }
-
-  void Focus(CControlUI* control) {
-    if (control == s_.focused) return;
-    CControlUI* old = s_.focused;
-    s_.focused = control;
-    Send(old, Kind::FocusOut);
-    Send(control, Kind::FocusIn);
   }
 
   void Capture(CControlUI* control) {
@@ -56,12 +55,36 @@ class Dispatcher {
   skinui::ManagerState& s_;
 };
 
+// The window's own keys, for what the focused control left: Tab and Shift+Tab move the
+// focus, Enter presses the default button, Esc the cancel button (a disabled one refuses).
+bool Navigate(skinui::ManagerState& s, UINT key, bool repeat) {
+  switch (key) {
+    case skinui::vk::kTab:
+      s.UseKeyboard();
+      s.MoveFocus(!s.shiftDown);
+      return true;
+    case skinui::vk::kReturn:
+    case skinui::vk::kEscape: {
+      CControlUI* button = s.MarkedControl(key == skinui::vk::kEscape);
+      return button && !repeat && button->DoDefaultAction();
+    }
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 bool CPaintManagerUI::MessageHandler(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   skinui::ManagerState& s = *state_;
   Dispatcher dispatch(s);
   result = 0;
+  s.SettleFocus();
+  // Registered messages lie in 0xC000-0xFFFF; looking the name up registers it with the machine.
+  if (message >= 0xC000 && message == skinui::DefaultActionMessage()) {
+    CControlUI* control = s.access->Control(int(wParam));
+    return control && control->DoDefaultAction();
+  }
   switch (message) {
     case WM_PAINT:
       s.Render();
@@ -89,7 +112,7 @@ bool CPaintManagerUI::MessageHandler(UINT message, WPARAM wParam, LPARAM lParam,
         dispatch.Capture(nullptr);
         dispatch.Send(target, Kind::ButtonUp, point);
       } else {
-        dispatch.Focus(s.hot && s.hot->TakesFocus() ? s.hot : nullptr);
+        s.SetFocus(s.hot && s.hot->TakesFocus() ? s.hot : nullptr);
         dispatch.Capture(s.hot);
         dispatch.Send(s.hot, message == WM_LBUTTONDOWN ? Kind::ButtonDown : Kind::DoubleClick, point);
       }
@@ -109,11 +132,21 @@ bool CPaintManagerUI::MessageHandler(UINT message, WPARAM wParam, LPARAM lParam,
       return target != nullptr;
     }
     case WM_KEYDOWN:
-    case WM_KEYUP:
-      if (wParam == skinui::vk::kShift) s.shiftDown = message == WM_KEYDOWN;
-      if (wParam == skinui::vk::kControl) s.controlDown = message == WM_KEYDOWN;
-      if (message == WM_KEYDOWN) dispatch.Send(s.focused, Kind::KeyDown, s.lastMouse, UINT(wParam));
-      return s.focused != nullptr;
+    case WM_KEYUP: {
+      const UINT key = UINT(wParam);
+      if (key == skinui::vk::kShift) s.shiftDown = message == WM_KEYDOWN;
+      if (key == skinui::vk::kControl) s.controlDown = message == WM_KEYDOWN;
+      if (message == WM_KEYUP) return dispatch.Send(s.focused, Kind::KeyUp, s.lastMouse, key) || s.focused != nullptr;
+      const bool repeat = (lParam & kKeyWasDown) != 0;
+      bool handled = dispatch.Send(s.focused, Kind::KeyDown, s.lastMouse, key, 0, repeat);
+      // The edit box keeps its own keys; the window's keys are for what no control took.
+      if (!handled && !s.controlDown) handled = Navigate(s, key, repeat);
+      return handled || s.focused != nullptr;
+    }
+    case WM_GETOBJECT: {
+      skinui::HostLink* host = s.Host();
+      return host && host->ServeAccessible(s.access, wParam, lParam, result);
+    }
     case WM_CHAR:
       dispatch.Send(s.focused, Kind::Char, s.lastMouse, UINT(wParam));
       return s.focused != nullptr;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <type_traits>
 
+#include "access/access_tree.h"
 #include "manager/host_link.h"
 #include "manager/manager_state.h"
 #include "render/png_file.h"
@@ -26,9 +27,11 @@ DWORD Milliseconds() {
 
 }  // namespace
 
-CPaintManagerUI::CPaintManagerUI() : state_(std::make_unique<skinui::ManagerState>()) {}
+CPaintManagerUI::CPaintManagerUI() : state_(std::make_unique<skinui::ManagerState>()) {
+  state_->access = std::make_shared<skinui::AccessTree>(*this);
+}
 
-CPaintManagerUI::~CPaintManagerUI() = default;
+CPaintManagerUI::~CPaintManagerUI() { state_->access->Forget(); }
 
 void CPaintManagerUI::Init(HWND window) { state_->window = window; }
 
@@ -36,6 +39,7 @@ bool CPaintManagerUI::AttachDialog(CControlUI* root) {
   if (!root) return false;
   state_->root.reset(root);
   state_->hot = state_->captured = state_->focused = nullptr;
+  state_->focusCheck = false;
   root->Attach(this, nullptr);
   const skinui::WindowSkin& skin = state_->skin;
   if (skin.size.cx > 0 && skin.size.cy > 0) state_->client = skin.size;

@@ -47,7 +47,7 @@ class TreeReader {
   std::vector<std::wstring>& problems_;
 };
 
-// <window> attributes, <font> and <scrollbar> go to the window's settings.
+// <window> attributes, <font>, <scrollbar> and <focus> go to the window's settings.
 void ReadSettings(const pugi::xml_node& window, skinui::WindowSkin& skin, TreeReader& reader) {
   for (const pugi::xml_attribute& a : window.attributes())
     if (!skin.ApplyWindow(a.name(), a.value())) reader.Problem(L"<window> " + FromUtf8(a.name()));
@@ -62,6 +62,9 @@ void ReadSettings(const pugi::xml_node& window, skinui::WindowSkin& skin, TreeRe
   for (const pugi::xml_node& bar : window.children("scrollbar"))
     for (const pugi::xml_attribute& a : bar.attributes())
       if (!skin.ApplyScrollBar(a.name(), a.value())) reader.Problem(L"<scrollbar> " + FromUtf8(a.name()));
+  for (const pugi::xml_node& mark : window.children("focus"))
+    for (const pugi::xml_attribute& a : mark.attributes())
+      if (!skin.ApplyFocusMark(a.name(), a.value())) reader.Problem(L"<focus> " + FromUtf8(a.name()));
 }
 
 }  // namespace
@@ -87,7 +90,7 @@ CControlUI* CDialogBuilder::Create(LPCWSTR skinFile, IDialogBuilderCallback* cal
   std::unique_ptr<CControlUI> root;
   for (const pugi::xml_node& node : window.children()) {
     std::string_view name = node.name();
-    if (node.type() != pugi::node_element || name == "font" || name == "scrollbar") continue;
+    if (node.type() != pugi::node_element || name == "font" || name == "scrollbar" || name == "focus") continue;
     if (root) {
       reader.Problem(L"more than one root control");
       break;

@@ -49,4 +49,12 @@ bool WindowSkin::ApplyScrollBar(std::string_view name, std::string_view value) {
   return false;
 }
 
+bool WindowSkin::ApplyFocusMark(std::string_view name, std::string_view value) {
+  if (name == "color") return Assign(focusMark.color, value, ParseColor);
+  if (name == "width") return Assign(focusMark.width, value, ParseInt) && focusMark.width > 0;
+  if (name == "inset") return Assign(focusMark.inset, value, ParseInt);
+  if (name == "radius") return Assign(focusMark.radius, value, ParseInt) && focusMark.radius >= 0;
+  return false;
+}
+
 }  // namespace skinui

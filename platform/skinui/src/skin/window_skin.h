@@ -26,6 +26,15 @@ struct ScrollBarStyle {
   Argb mask = 0;
 };
 
+// The mark around the control that has the keyboard focus: a rounded border `inset` pixels
+// inside the control's rectangle (negative: outside); a colour without alpha draws none.
+struct FocusMarkStyle {
+  Argb color = 0;
+  int width = 1;
+  int inset = 0;
+  int radius = 0;
+};
+
 struct WindowSkin {
   SIZE size{};
   RECT caption{};
@@ -33,6 +42,7 @@ struct WindowSkin {
   bool transparent = false;
   std::map<int, FontSpec> fonts;
   ScrollBarStyle scrollbar;
+  FocusMarkStyle focusMark;
 
   // <window> attributes: "size", "caption", "min-size", "transparent".
   bool ApplyWindow(std::string_view name, std::string_view value);
@@ -41,6 +51,8 @@ struct WindowSkin {
   // <scrollbar> attributes: "width", "arrows", "thumb", "thumb-normal", "thumb-hot",
   // "thumb-pushed", "thumb-corners", "mask".
   bool ApplyScrollBar(std::string_view name, std::string_view value);
+  // <focus> attributes: "color", "width", "inset", "radius".
+  bool ApplyFocusMark(std::string_view name, std::string_view value);
 };
 
 }  // namespace skinui
