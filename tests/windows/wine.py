@@ -77,7 +77,13 @@ class WinePrefix:
                         LANG=locale, LC_ALL=locale)
         if display:
             self.env["DISPLAY"] = display
-        self.run("wineboot", "-i")
+        # On a loaded machine wineboot now and then ends with 1 and no word before the prefix is
+        # made; a second try on a new prefix folder goes through.
+        if self.run("wineboot", "-i", check=False)[1] != 0:
+            subprocess.run(self.command(WINESERVER, "-k"), env=self.env, capture_output=True, timeout=60)
+            shutil.rmtree(self.folder / "prefix", ignore_errors=True)
+            print("wineboot failed once; trying again on a new prefix")
+            self.run("wineboot", "-i")
         # wineboot returns while the prefix's first programs may still be setting it up; a
         # program started meanwhile can fail to start ("ShellExecuteEx failed").
         subprocess.run(self.command(WINESERVER, "-w"), env=self.env, capture_output=True, timeout=TIMEOUT)
