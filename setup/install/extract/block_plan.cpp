@@ -41,9 +41,9 @@ std::wstring PathKey(std::wstring path) {
   return path;
 }
 
-std::vector<bool> BlocksAhead(const CSzArEx& db, const std::wstring& destination, UInt32 firstFolder) {
+std::vector<bool> BlocksAhead(const CSzArEx& db, const std::wstring& destination) {
   std::vector<bool> ahead(db.db.NumFolders, false);
-  for (UInt32 folder = firstFolder + 1; folder < db.db.NumFolders; ++folder)
+  for (UInt32 folder = 0; folder < db.db.NumFolders; ++folder)
     ahead[folder] = FolderStream::Decodes(db, folder);
 
   PathsSeen seen;

@@ -10,9 +10,8 @@
 
 #include "lzma/sdk.h"
 
-// By block: true for a block after `firstFolder` (the block the extraction's own thread
-// starts with) that FolderStream decodes and that meets no earlier entry outside it.
-// destination: a full path without a trailing "\".
-std::vector<bool> BlocksAhead(const CSzArEx& db, const std::wstring& destination, UInt32 firstFolder);
+// By block: true for a block that FolderStream decodes and that meets no earlier entry
+// outside it. destination: a full path without a trailing "\".
+std::vector<bool> BlocksAhead(const CSzArEx& db, const std::wstring& destination);
 // A path as Windows compares it: in upper case.
 std::wstring PathKey(std::wstring path);

@@ -27,13 +27,18 @@ std::set<std::wstring> FoldersReached(const CSzArEx& db, const std::wstring& des
 }
 }  // namespace
 
+namespace {
+// By block: those the pool takes. One block, or one thread, is written by the extraction's thread.
+std::vector<bool> PoolBlocks(const CSzArEx& db, const std::wstring& destination, UINT threads) {
+  if (threads < 2 || db.db.NumFolders < 2) return std::vector<bool>(db.db.NumFolders);
+  return BlocksAhead(db, destination);
+}
+}  // namespace
+
 BlockPool::BlockPool(const CSzArEx& db, HANDLE archive, const std::wstring& destination, BlockBytes& own,
-                     UInt32 firstFolder, UINT threads)
-    : m_db(db),
-      m_destination(destination),
-      m_own(own),
-      m_claims(db, threads >= 2 ? BlocksAhead(db, destination, firstFolder) : std::vector<bool>(db.db.NumFolders)) {
-  const size_t workers = threads >= 2 ? std::min<size_t>(std::min(threads, kMostExtractionThreads) - 1, m_claims.Count()) : 0;
+                     UINT threads)
+    : m_db(db), m_destination(destination), m_own(own), m_claims(db, PoolBlocks(db, destination, threads)) {
+  const size_t workers = std::min<size_t>(std::min(threads, kMostExtractionThreads), m_claims.Count());
   for (size_t n = 0; n < workers; ++n)
     m_workers.push_back(std::make_unique<BlockWorker>(db, archive, destination, m_claims, n));
 }

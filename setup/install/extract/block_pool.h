@@ -1,11 +1,11 @@
-// The extraction's pool of decoding threads. With several threads, the solid blocks that may
-// be decoded ahead (BlocksAhead) are taken in turn by up to threads - 1 workers
-// (BlockWorker), each block decoded through its own dictionary, while the extraction's own
-// thread writes the first block. The extraction's thread still handles every entry in
-// archive order (Write): it takes the entries a worker wrote, waiting where one is not yet
-// written, and writes those of the blocks no worker took, and the rest of a block whose
-// worker hands its bytes over. The progress calls, the log lines and the outcome of a
-// failure are those of one thread.
+// The extraction's pool of decoding threads. With several threads and several solid blocks,
+// the blocks that may be decoded ahead (BlocksAhead) are taken in turn by up to `threads`
+// workers (BlockWorker), each block decoded through its own dictionary. The extraction's own
+// thread still handles every entry in archive order (Write): it takes the entries a worker
+// wrote, waiting where one is not yet written; it writes the rest of a block whose worker
+// hands its bytes over once it would wait for it, and the blocks no worker takes (those
+// that meet earlier entries, and those it reaches before any worker is free). The progress
+// calls, the log lines and the outcome of a failure are those of one thread.
 //
 // Call order: Begin once the entries before the first file with data are done; Write for
 // every entry, in archive order; Finish before the archive is closed.
@@ -24,10 +24,9 @@
 
 class BlockPool {
  public:
-  // The extraction's thread decodes `firstFolder` and the blocks no worker takes through
-  // `own`. The database, the archive handle and `own` must outlive the pool.
-  BlockPool(const CSzArEx& db, HANDLE archive, const std::wstring& destination, BlockBytes& own, UInt32 firstFolder,
-            UINT threads);
+  // The extraction's thread decodes the blocks no worker takes through `own`. The database,
+  // the archive handle and `own` must outlive the pool.
+  BlockPool(const CSzArEx& db, HANDLE archive, const std::wstring& destination, BlockBytes& own, UINT threads);
   BlockPool(const BlockPool&) = delete;
   BlockPool& operator=(const BlockPool&) = delete;
 

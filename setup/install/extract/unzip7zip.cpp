@@ -72,7 +72,7 @@ bool Unzip7zipFile(HANDLE zipFile, LPCWSTR szDestFolder, const UnzipProgress* pr
   FolderStream stream(db, look.Stream());
   EntryWriter writer(db, look, stream, destination, log);
   const UInt32 firstData = FirstEntryWithData(db);
-  BlockPool pool(db, zipFile, destination, stream, firstData < db.NumFiles ? db.FileToFolder[firstData] : 0, threads);
+  BlockPool pool(db, zipFile, destination, stream, threads);
 
   SRes res = writer.HoldDestination() ? SZ_OK : SZ_ERROR_FAIL;
   UInt32 i = 0;

@@ -21,12 +21,12 @@ struct UnzipProgress {
 // before it is rolled back. True when every entry was unpacked.
 bool Unzip7zip(LPCWSTR szZipFile, LPCWSTR szDestFolder, const UnzipProgress* progress);
 // The same, reading the archive through a handle the caller opened with read access, with up
-// to `threads` threads (BlockPool): the solid blocks after the first are decoded and written
-// by a pool of threads, each block through its own dictionary, while this one writes the
-// first block's files and then takes every entry in archive order, writing the rest of a
-// block itself from its decoded bytes once it would wait for it. The progress calls, the log
-// lines and the outcome of a failure are those of one thread, and every other thread has
-// ended when this returns. With one thread, or an archive of one block, all is written here.
+// to `threads` threads (BlockPool): the solid blocks are decoded and written by a pool of
+// threads, each block through its own dictionary, while this one takes every entry in
+// archive order, writing the rest of a block itself from its decoded bytes once it would
+// wait for it. The progress calls, the log lines and the outcome of a failure are those of
+// one thread, and every other thread has ended when this returns. With one thread, or an
+// archive of one block, all is written here.
 bool Unzip7zipFile(HANDLE zipFile, LPCWSTR szDestFolder, const UnzipProgress* progress, UINT threads);
 // The most threads an extraction uses.
 const UINT kMostExtractionThreads = 8;
