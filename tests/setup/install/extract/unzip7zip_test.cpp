@@ -1,8 +1,9 @@
 // Unzip7zip against 7zz on archives that 7zz packs into several solid blocks: the same files
 // for each coder chain (LZMA2 behind the x86 filter and LZMA2 alone, decoded piece by piece,
 // and LZMA, which the SDK decodes whole), and a damaged block that fails without leaving a
-// damaged file behind. With a second thread writing the later blocks, everything is as with
-// one: files, attributes, progress calls and log lines, also when a block is damaged.
+// damaged file behind. With a pool of threads writing the blocks, everything is as with one:
+// files, attributes, progress calls and log lines, also when a block is damaged, and on
+// archives whose blocks meet each other (names, empty files, a file in a folder's place).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -296,19 +297,19 @@ void ExpectSame(const Outcome& two, const Outcome& one) {
   EXPECT_EQ(two.log, one.log);
 }
 
-// The archive as packed, with its first block damaged, and with its second damaged: two
-// threads leave what one thread leaves. The first thread waits at its first file: not at all
-// (the second thread soon hands the bytes of its blocks over and the first writes them), until
-// the second has written the third block's first file (it hands over the rest), or until it
-// has written the archive's last file (the second thread's entries are then all taken from
-// it, or, when the first block fails, all taken back). With the second block damaged the
-// first thread waits for nothing: the files waited for would never come.
-TEST_P(Unzip7zipTest, TwoThreadsDoWhatOneThreadDoes) {
+// The archive as packed, and with each of its blocks damaged: two threads and four leave what
+// one thread leaves. The first thread waits at its first file: not at all (the workers soon
+// hand the bytes of their blocks over and the first writes them), until a worker has written
+// the third block's first file, or until one has written the archive's last file (the
+// workers' entries are then all taken from them, or, when a block before fails, taken
+// back). With a block damaged the workers take no more blocks after the failure, so only
+// files that come before it, or that four workers took at once, are waited for.
+TEST_P(Unzip7zipTest, SeveralThreadsDoWhatOneThreadDoes) {
   const Layout layout = ReadLayout(archive_);
-  ASSERT_GE(layout.blocks.size(), 3u);
+  ASSERT_GE(layout.blocks.size(), 4u);
   const fs::path intact = work_ / "intact.7z";
   fs::copy_file(archive_, intact);
-  for (int damaged = -1; damaged < 2; ++damaged) {
+  for (int damaged = -1; damaged < static_cast<int>(layout.blocks.size()); ++damaged) {
     SCOPED_TRACE("damaged block " + std::to_string(damaged));
     fs::copy_file(intact, archive_, fs::copy_options::overwrite_existing);
     if (damaged >= 0) Damage(archive_, layout.blocks[damaged].first + layout.blocks[damaged].second / 2);
@@ -317,19 +318,72 @@ TEST_P(Unzip7zipTest, TwoThreadsDoWhatOneThreadDoes) {
     if (damaged < 0) {
       EXPECT_EQ(one.progress.size(), one.tree.size()) << "one call per entry";
     }
-    for (const std::string& waitFor : {std::string(), layout.thirdBlockFirst, layout.lastData}) {
-      if (!waitFor.empty() && (!GetParam().streamed || damaged == 1)) continue;
-      SCOPED_TRACE("waiting for " + (waitFor.empty() ? std::string("nothing") : waitFor));
-      Progress wait;
-      if (!waitFor.empty()) {
-        wait.waitAt = layout.firstData;
-        wait.waitFor = work_ / "out" / waitFor;
+    for (const UINT threads : {2u, 4u}) {
+      std::vector<std::string> waits = {std::string()};
+      if (GetParam().streamed && damaged < 0) waits = {std::string(), layout.thirdBlockFirst, layout.lastData};
+      if (GetParam().streamed && damaged == 1 && threads == 4) waits.push_back(layout.lastData);
+      for (const std::string& waitFor : waits) {
+        SCOPED_TRACE(std::to_string(threads) + " threads, waiting for " +
+                     (waitFor.empty() ? std::string("nothing") : waitFor));
+        Progress wait;
+        if (!waitFor.empty()) {
+          wait.waitAt = layout.firstData;
+          wait.waitFor = work_ / "out" / waitFor;
+        }
+        ExpectSame(Extract(machine_, work_ / "out", threads, wait), one);
       }
-      ExpectSame(Extract(machine_, work_ / "out", 2, wait), one);
     }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Chains, Unzip7zipTest, ::testing::ValuesIn(kChains),
                          [](const ::testing::TestParamInfo<Chain>& info) { return std::string(info.param.name); });
+
+// Archives whose blocks meet each other, each valid for 7zz, from make_agreement_archives.py.
+struct Agreement {
+  const char* name;
+  bool extracts;
+};
+
+void PrintTo(const Agreement& agreement, std::ostream* out) {
+  *out << agreement.name;
+}
+
+const Agreement kAgreements[] = {
+    {"names", true},        // a name in two blocks, also differing only in case
+    {"empty_ends", true},   // 0-byte streams at the ends and starts of blocks
+    {"file_folder", false}, // a later block's folder where an earlier block put a file
+};
+
+class ThreadsAgreeTest : public ::testing::TestWithParam<Agreement> {};
+
+// Two threads and four leave what one thread leaves, handing over at once or with every
+// worker written ahead to the end.
+TEST_P(ThreadsAgreeTest, OnBlocksThatMeet) {
+  InstallMachine machine;
+  const fs::path work = machine.Host(L"C:\\");
+  const fs::path source = fs::path(AGREEMENT_ARCHIVES) / (std::string(GetParam().name) + ".7z");
+  ASSERT_EQ(Shell(std::string(SEVEN_ZIP) + " t " + source.string()), 0);
+  fs::copy_file(source, work / "payload.7z");
+  const Layout layout = ReadLayout(work / "payload.7z");
+  ASSERT_GE(layout.blocks.size(), 4u);
+
+  const Outcome one = Extract(machine, work / "out", 1);
+  EXPECT_EQ(one.result, GetParam().extracts);
+  for (const UINT threads : {2u, 4u}) {
+    for (const std::string& waitFor : {std::string(), layout.lastData}) {
+      SCOPED_TRACE(std::to_string(threads) + " threads, waiting for " +
+                   (waitFor.empty() ? std::string("nothing") : waitFor));
+      Progress wait;
+      if (!waitFor.empty() && GetParam().extracts) {
+        wait.waitAt = layout.firstData;
+        wait.waitFor = work / "out" / waitFor;
+      }
+      ExpectSame(Extract(machine, work / "out", threads, wait), one);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Archives, ThreadsAgreeTest, ::testing::ValuesIn(kAgreements),
+                         [](const ::testing::TestParamInfo<Agreement>& info) { return std::string(info.param.name); });
 }  // namespace
