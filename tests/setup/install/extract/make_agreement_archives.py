@@ -6,7 +6,9 @@ several must extract alike, each valid for 7zz:
 
   names.7z        a name in two blocks, and a name in two blocks differing only in case;
   empty_ends.7z   empty files stored as 0-byte streams at the end and the start of blocks;
-  file_folder.7z  a file whose name a later block uses as a folder (the extraction fails there).
+  file_folder.7z  a file whose name a later block uses as a folder (the extraction fails there);
+  shared_parent.7z  a folder no entry lists, made for a file of the second block that the
+                  test damages and for a file of the last block.
 """
 
 import os
@@ -58,11 +60,20 @@ def file_folder_archive():
             + block(3, ["z/five.bin"]))
 
 
+def shared_parent_archive():
+    # The first block is the largest, so that the second has failed on its own thread by
+    # the time the extraction's thread reaches it.
+    return (block(0, ["a/one.bin"], size=12_000_000)
+            + [Entry("p/big.bin", data(100, 3_000_000), block=1), Entry("q/f.bin", data(101, 3_000_000), block=1)]
+            + block(2, ["r/x.bin"])
+            + block(3, ["q/g.bin"], size=1000))
+
+
 def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
     for name, entries in (("names", names_archive()), ("empty_ends", empty_ends_archive()),
-                          ("file_folder", file_folder_archive())):
+                          ("file_folder", file_folder_archive()), ("shared_parent", shared_parent_archive())):
         write_archive(os.path.join(folder, name + ".7z"), entries, bcj=True, dict_size=1 << 20, preset=1)
     return 0
 

@@ -343,6 +343,9 @@ INSTANTIATE_TEST_SUITE_P(Chains, Unzip7zipTest, ::testing::ValuesIn(kChains),
 struct Agreement {
   const char* name;
   bool extracts;
+  int damaged;          // the block damaged, at three quarters of its packed stream; -1 for none
+  const char* waitFor;  // the file the first thread waits for, besides nothing
+  UINT waitThreads;     // the fewest threads it waits with: with four, each block has its own
 };
 
 void PrintTo(const Agreement& agreement, std::ostream* out) {
@@ -350,15 +353,18 @@ void PrintTo(const Agreement& agreement, std::ostream* out) {
 }
 
 const Agreement kAgreements[] = {
-    {"names", true},        // a name in two blocks, also differing only in case
-    {"empty_ends", true},   // 0-byte streams at the ends and starts of blocks
-    {"file_folder", false}, // a later block's folder where an earlier block put a file
+    {"names", true, -1, "other/f.bin", 2},      // a name in two blocks, also differing only in case
+    {"empty_ends", true, -1, "e/end3.dat", 2},  // 0-byte streams at the ends and starts of blocks
+    {"file_folder", false, -1, nullptr, 2},     // a later block's folder where an earlier block put a file
+    // The damaged file's folder, which the last block's file needs too, stays as one thread
+    // leaves it: made, and empty, also once that file was written ahead and is removed.
+    {"shared_parent", false, 1, "q/g.bin", 4},
 };
 
 class ThreadsAgreeTest : public ::testing::TestWithParam<Agreement> {};
 
-// Two threads and four leave what one thread leaves, handing over at once or with every
-// worker written ahead to the end.
+// Two threads and four leave what one thread leaves, handing over at once or with the
+// workers written ahead (to the end, or to a file of the last block).
 TEST_P(ThreadsAgreeTest, OnBlocksThatMeet) {
   InstallMachine machine;
   const fs::path work = machine.Host(L"C:\\");
@@ -367,15 +373,21 @@ TEST_P(ThreadsAgreeTest, OnBlocksThatMeet) {
   fs::copy_file(source, work / "payload.7z");
   const Layout layout = ReadLayout(work / "payload.7z");
   ASSERT_GE(layout.blocks.size(), 4u);
+  if (GetParam().damaged >= 0) {
+    const auto& [start, size] = layout.blocks[GetParam().damaged];
+    Damage(work / "payload.7z", start + size * 3 / 4);
+  }
 
   const Outcome one = Extract(machine, work / "out", 1);
   EXPECT_EQ(one.result, GetParam().extracts);
   for (const UINT threads : {2u, 4u}) {
-    for (const std::string& waitFor : {std::string(), layout.lastData}) {
+    std::vector<std::string> waits = {std::string()};
+    if (GetParam().waitFor != nullptr && threads >= GetParam().waitThreads) waits.push_back(GetParam().waitFor);
+    for (const std::string& waitFor : waits) {
       SCOPED_TRACE(std::to_string(threads) + " threads, waiting for " +
                    (waitFor.empty() ? std::string("nothing") : waitFor));
       Progress wait;
-      if (!waitFor.empty() && GetParam().extracts) {
+      if (!waitFor.empty()) {
         wait.waitAt = layout.firstData;
         wait.waitFor = work / "out" / waitFor;
       }
