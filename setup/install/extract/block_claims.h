@@ -18,7 +18,6 @@ class BlockClaims {
   BlockClaims(const BlockClaims&) = delete;
   BlockClaims& operator=(const BlockClaims&) = delete;
 
-  bool Empty() const { return m_order.empty(); }
   size_t Count() const { return m_order.size(); }
   // Whether `folder` is one of the blocks decoded ahead.
   bool Ahead(UInt32 folder) const { return folder < m_entries.size() && !m_entries[folder].empty(); }

@@ -41,6 +41,13 @@ std::wstring PathKey(std::wstring path) {
   return path;
 }
 
+std::vector<std::wstring> FoldersAbove(const std::wstring& path, size_t destinationLength) {
+  std::vector<std::wstring> folders;
+  for (size_t end = path.find(L'\\', destinationLength + 1); end != std::wstring::npos; end = path.find(L'\\', end + 1))
+    folders.push_back(path.substr(0, end));
+  return folders;
+}
+
 std::vector<bool> BlocksAhead(const CSzArEx& db, const std::wstring& destination) {
   std::vector<bool> ahead(db.db.NumFolders, false);
   for (UInt32 folder = 0; folder < db.db.NumFolders; ++folder)
@@ -57,9 +64,7 @@ std::vector<bool> BlocksAhead(const CSzArEx& db, const std::wstring& destination
     // The entry itself against what came before, then each of its parents below the
     // destination against the files that came before.
     bool meets = folder ? seen.OtherFile(key, group) : seen.OtherAny(key, group);
-    for (size_t end = key.find(L'\\', destination.size() + 1); end != std::wstring::npos;
-         end = key.find(L'\\', end + 1)) {
-      const std::wstring parent = key.substr(0, end);
+    for (const std::wstring& parent : FoldersAbove(key, destination.size())) {
       meets = meets || seen.OtherFile(parent, group);
       seen.AddFolder(parent, group);
     }

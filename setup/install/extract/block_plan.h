@@ -15,3 +15,6 @@
 std::vector<bool> BlocksAhead(const CSzArEx& db, const std::wstring& destination);
 // A path as Windows compares it: in upper case.
 std::wstring PathKey(std::wstring path);
+// The folders below the destination (the first `destinationLength` characters) down to the
+// one `path` lies in, outermost first.
+std::vector<std::wstring> FoldersAbove(const std::wstring& path, size_t destinationLength);

@@ -19,15 +19,11 @@ std::set<std::wstring> FoldersReached(const CSzArEx& db, const std::wstring& des
     if (!EntryOutputPath(destination.c_str(), ArchiveEntryName(db, i).c_str(), &path)) continue;
     path = PathKey(path);
     if (i < failed && SzArEx_IsDir(&db, i)) reached.insert(path);
-    for (size_t end = path.find(L'\\', destination.size() + 1); end != std::wstring::npos;
-         end = path.find(L'\\', end + 1))
-      reached.insert(path.substr(0, end));
+    for (const std::wstring& folder : FoldersAbove(path, destination.size())) reached.insert(folder);
   }
   return reached;
 }
-}  // namespace
 
-namespace {
 // By block: those the pool takes. One block, or one thread, is written by the extraction's thread.
 std::vector<bool> PoolBlocks(const CSzArEx& db, const std::wstring& destination, UINT threads) {
   if (threads < 2 || db.db.NumFolders < 2) return std::vector<bool>(db.db.NumFolders);

@@ -12,8 +12,7 @@ BlockWorker::~BlockWorker() {
 
 bool BlockWorker::Begin() {
   m_changed.Reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
-  m_started = m_changed.IsValid() && Start("blocks", nullptr) == S_OK;
-  return m_started;
+  return m_changed.IsValid() && Start("blocks", nullptr) == S_OK;
 }
 
 DWORD BlockWorker::Run(void*) {

@@ -77,7 +77,6 @@ class BlockWorker : public CBaseThread {
   std::wstring m_destination;
   BlockClaims& m_claims;
   size_t m_number;
-  bool m_started = false;
   std::atomic<UInt32> m_waitedFor{0xFFFFFFFF};  // the block the extraction's thread waits on
   BlockPipe m_pipe;
 
