@@ -102,7 +102,7 @@ int Shell(const std::string& command) {
 struct Chain {
   const char* name;
   const char* methods;  // 7zz's method switches
-  bool streamed;        // decoded piece by piece, so a second thread may take blocks
+  bool streamed;        // decoded piece by piece, so the pool of threads may take blocks
 };
 
 void PrintTo(const Chain& chain, std::ostream* out) {
@@ -236,7 +236,7 @@ struct Outcome {
 };
 
 // The progress calls, and at one of them a wait (up to 30 s) until a file exists: the first
-// thread stays at an entry while the second writes ahead.
+// thread stays at an entry while the workers write ahead.
 struct Progress {
   std::vector<UINT> calls;
   UINT waitAt = ~0u;
@@ -288,13 +288,13 @@ Outcome Extract(InstallMachine& machine, const fs::path& out, UINT threads, Prog
   return outcome;
 }
 
-void ExpectSame(const Outcome& two, const Outcome& one) {
-  EXPECT_EQ(two.result, one.result);
-  EXPECT_EQ(Differing(two.tree, one.tree), std::vector<std::string>());
-  EXPECT_EQ(Differing(one.tree, two.tree), std::vector<std::string>());
-  EXPECT_EQ(two.attributes, one.attributes);
-  EXPECT_EQ(two.progress, one.progress);
-  EXPECT_EQ(two.log, one.log);
+void ExpectSame(const Outcome& several, const Outcome& one) {
+  EXPECT_EQ(several.result, one.result);
+  EXPECT_EQ(Differing(several.tree, one.tree), std::vector<std::string>());
+  EXPECT_EQ(Differing(one.tree, several.tree), std::vector<std::string>());
+  EXPECT_EQ(several.attributes, one.attributes);
+  EXPECT_EQ(several.progress, one.progress);
+  EXPECT_EQ(several.log, one.log);
 }
 
 // The archive as packed, and with each of its blocks damaged: two threads and four leave what
