@@ -1,10 +1,13 @@
 #include "install/extract/block_claims.h"
 
 BlockClaims::BlockClaims(const CSzArEx& db, const std::vector<bool>& ahead)
-    : m_entries(db.db.NumFolders), m_taker(db.db.NumFolders, kNobody) {
+    : m_entries(db.db.NumFolders), m_through(db.NumFiles), m_taker(db.db.NumFolders, kNobody) {
+  UInt64 bytes = 0;
   for (UInt32 i = 0; i < db.NumFiles; ++i) {
     const UInt32 folder = db.FileToFolder[i];
     if (folder != 0xFFFFFFFF && ahead[folder]) m_entries[folder].push_back(i);
+    bytes += SzArEx_GetFileSize(&db, i);
+    m_through[i] = bytes;
   }
   for (UInt32 folder = 0; folder < db.db.NumFolders; ++folder)
     if (!m_entries[folder].empty()) m_order.push_back(folder);

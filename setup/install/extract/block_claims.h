@@ -23,6 +23,8 @@ class BlockClaims {
   bool Ahead(UInt32 folder) const { return folder < m_entries.size() && !m_entries[folder].empty(); }
   // The file entries of a block decoded ahead, in archive order.
   const std::vector<UInt32>& Entries(UInt32 folder) const { return m_entries[folder]; }
+  // The bytes of every file up to entry `index`, this one included.
+  UInt64 BytesThrough(UInt32 index) const { return m_through[index]; }
 
   // A thread of the pool takes the next block no one took; false when none is left or a
   // thread of the pool failed (the extraction ends at that failure at the latest).
@@ -36,6 +38,7 @@ class BlockClaims {
  private:
   std::vector<std::vector<UInt32>> m_entries;  // by block
   std::vector<UInt32> m_order;                 // the blocks decoded ahead, in archive order
+  std::vector<UInt64> m_through;               // by entry
   CLockCS m_lock;                              // guards the three below
   size_t m_next = 0;                           // of m_order: the first no one took
   bool m_failed = false;

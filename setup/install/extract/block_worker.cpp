@@ -12,7 +12,8 @@ BlockWorker::~BlockWorker() {
 
 bool BlockWorker::Begin() {
   m_changed.Reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
-  return m_changed.IsValid() && Start("blocks", nullptr) == S_OK;
+  m_asked.Reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+  return m_changed.IsValid() && m_asked.IsValid() && Start("blocks", nullptr) == S_OK;
 }
 
 DWORD BlockWorker::Run(void*) {
@@ -38,7 +39,9 @@ bool BlockWorker::WriteBlock(UInt32 folder, FolderStream& stream, EntryWriter& w
   const std::vector<UInt32>& entries = m_claims.Entries(folder);
   for (size_t k = 0; k < entries.size(); ++k) {
     if (StopSignalled()) return false;
-    if (m_waitedFor.load() == folder && m_pipe.Open(StopEvent())) {
+    const bool turn = m_waitedFor.load() == folder || (!RoomAhead(entries[k]) && WaitForTurn(folder));
+    if (StopSignalled()) return false;
+    if (turn && m_pipe.Open(StopEvent())) {
       Publish(Written{entries[k], SZ_OK, {}, {}, true});
       return Feed(folder, stream, k);
     }
@@ -48,6 +51,20 @@ bool BlockWorker::WriteBlock(UInt32 folder, FolderStream& stream, EntryWriter& w
     const bool failed = written.res != SZ_OK;
     Publish(std::move(written));
     if (failed) return false;
+  }
+  return true;
+}
+
+bool BlockWorker::RoomAhead(UInt32 index) const {
+  ULARGE_INTEGER available{};
+  if (!GetDiskFreeSpaceExW(m_destination.c_str(), &available, nullptr, nullptr)) return true;
+  return available.QuadPart >= m_claims.BytesThrough(index);
+}
+
+bool BlockWorker::WaitForTurn(UInt32 folder) {
+  const HANDLE waits[] = {m_asked.Get(), StopEvent()};
+  while (m_waitedFor.load() != folder) {
+    if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0) return false;
   }
   return true;
 }
@@ -114,6 +131,7 @@ bool BlockWorker::NextWritten(Written* written) {
 
 SRes BlockWorker::Take(UInt32 index, EntryWriter& writer, bool* piped) {
   m_waitedFor.store(m_db.FileToFolder[index]);
+  SetEvent(m_asked.Get());
   Written written;
   // The worker writes and hands over its entries in archive order, the order they are taken in.
   if (!NextWritten(&written) || written.index != index) return SZ_ERROR_FAIL;

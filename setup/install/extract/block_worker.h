@@ -7,7 +7,10 @@
 // Once the extraction's thread would wait for an entry of the block the worker is on, the
 // worker stops writing at its next entry and only decodes the rest of that block, handing
 // the bytes over (BlockPipe): the extraction's thread writes them, so that writing no longer
-// holds up decoding. Then the worker takes its next block.
+// holds up decoding. Then the worker takes its next block. A worker writes a file ahead only
+// while the drive has room for it and for every file listed before it; otherwise it waits
+// for the extraction's thread and hands the bytes over, so that a drive that fills stops the
+// extraction at the file one thread would stop at.
 //
 // Call order: Begin once the entries before the first file with data are done; Take for
 // each entry of the worker's blocks, in archive order; Stop, then Untaken, before the
@@ -66,6 +69,10 @@ class BlockWorker : public CBaseThread {
   bool Feed(UInt32 folder, FolderStream& stream, size_t k);
   // Hands one file's bytes over; false when that failed or the worker was stopped.
   bool FeedFile(FolderStream& stream, UInt32 index);
+  // Whether the drive has room for entry `index` and every file listed before it.
+  bool RoomAhead(UInt32 index) const;
+  // Waits until the extraction's thread waits for `folder`; false when stopped first.
+  bool WaitForTurn(UInt32 folder);
 
   // The worker's next written entry, once there is one; false when it ended without.
   bool NextWritten(Written* written);
@@ -78,6 +85,7 @@ class BlockWorker : public CBaseThread {
   BlockClaims& m_claims;
   size_t m_number;
   std::atomic<UInt32> m_waitedFor{0xFFFFFFFF};  // the block the extraction's thread waits on
+  ScopedHandle m_asked;                          // auto-reset: m_waitedFor was set
   BlockPipe m_pipe;
 
   CLockCS m_lock;  // guards the two below
