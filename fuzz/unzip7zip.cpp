@@ -1,12 +1,15 @@
 // The setup's extraction over arbitrary archive bytes, on a machine whose only drive is C:.
-// It never creates or changes anything outside its destination folder, and it reports
+// It never creates or changes anything outside its destination folders, and it reports
 // success only when every entry of the archive (as the LZMA SDK lists it) is there: folders
-// as folders, files with their sizes.
+// as folders, files with their sizes. One thread and a pool of four come to the same result
+// and leave the same folders and files, byte for byte.
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -30,16 +33,21 @@ TempMachine& Machine() {
 
 constexpr const wchar_t* kArchive = L"C:\\in\\payload.7z";
 constexpr const wchar_t* kDestination = L"C:\\out";
+constexpr const wchar_t* kOneDestination = L"C:\\one";
+constexpr const wchar_t* kPoolDestination = L"C:\\pool";
+constexpr UINT kPoolThreads = 4;
 
-// Every path below the machine root with its size, the destination and the layer's record
+// Every path below the machine root with its size, the destinations and the layer's record
 // of open files ("run") left out.
 std::map<fs::path, uintmax_t> Snapshot() {
   std::map<fs::path, uintmax_t> paths;
-  const fs::path destination = Machine().drive_c() / "out", bookkeeping = Machine().root() / "run";
+  const fs::path destinations[] = {Machine().drive_c() / "out", Machine().drive_c() / "one",
+                                   Machine().drive_c() / "pool"};
+  const fs::path bookkeeping = Machine().root() / "run";
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(Machine().root(), ec); it != fs::recursive_directory_iterator();
        it.increment(ec)) {
-    if (it->path() == destination || it->path() == bookkeeping) {
+    if (std::count(std::begin(destinations), std::end(destinations), it->path()) != 0 || it->path() == bookkeeping) {
       it.disable_recursion_pending();
       continue;
     }
@@ -85,6 +93,33 @@ bool ListEntries(std::map<std::wstring, Entry>& entries) {
   return ok;
 }
 
+// Every folder (ending in "/") and file below `folder`, relative, with a file's bytes.
+std::map<std::string, std::string> Tree(const fs::path& folder) {
+  std::map<std::string, std::string> tree;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(folder, ec); it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    const std::string name = fs::relative(it->path(), folder, ec).generic_string();
+    if (it->is_directory(ec)) {
+      tree[name + "/"] = std::string();
+    } else {
+      std::ifstream in(it->path(), std::ios::binary);
+      tree[name] = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+  }
+  return tree;
+}
+
+// The extraction into `destination` with `threads` threads, as Unzip7zip opens the archive.
+bool ExtractWith(LPCWSTR destination, UINT threads) {
+  const HANDLE archive =
+      CreateFileW(kArchive, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  FUZZ_CHECK(archive != INVALID_HANDLE_VALUE);
+  const bool extracted = Unzip7zipFile(archive, destination, nullptr, threads);
+  CloseHandle(archive);
+  return extracted;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -100,14 +135,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       .write(reinterpret_cast<const char*>(data), std::streamsize(size));
   std::error_code ec;
   fs::remove_all(Machine().drive_c() / "out", ec);
-  FUZZ_CHECK(CreateDirectoryW(kDestination, nullptr));
+  fs::remove_all(Machine().drive_c() / "one", ec);
+  fs::remove_all(Machine().drive_c() / "pool", ec);
+  for (LPCWSTR destination : {kDestination, kOneDestination, kPoolDestination})
+    FUZZ_CHECK(CreateDirectoryW(destination, nullptr));
 
   const auto before = Snapshot();
   const bool extracted = Unzip7zip(kArchive, kDestination, nullptr);
+  const bool alone = ExtractWith(kOneDestination, 1);
+  const bool pooled = ExtractWith(kPoolDestination, kPoolThreads);
   const auto after = Snapshot();
   for (const auto& [path, size] : after)
     if (!before.count(path) || before.at(path) != size) std::fprintf(stderr, "changed outside: %s\n", path.c_str());
   FUZZ_CHECK(after == before);
+
+  // Unzip7zip takes as many threads as there are processors; one and four agree with it.
+  FUZZ_CHECK(alone == extracted);
+  FUZZ_CHECK(pooled == alone);
+  FUZZ_CHECK(Tree(Machine().drive_c() / "pool") == Tree(Machine().drive_c() / "one"));
 
   std::map<std::wstring, Entry> entries;
   const bool listed = ListEntries(entries);

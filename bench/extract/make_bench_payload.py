@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""Writes a payload of the shipped client's size for the extraction benchmark.
+"""Writes a client folder of the shipped client's size for the benchmarks, which pack it
+with the build's own packing step.
 
-    make_bench_payload.py ARCHIVE VERSION
+    make_bench_payload.py FOLDER VERSION
 
-337 entries (28 folders, 309 files) in the client's layout, two solid blocks that unpack
-to 98,285,088 and 289,593,226 bytes, LZMA2 (2^24 dictionary) behind BCJ x86; about
-145 MiB packed. Deterministic: the same bytes on every run. Media files are random bytes
-(incompressible); the rest is word salad that LZMA2 packs to about a third.
+337 entries (28 folders, 309 files) in the client's layout, 387,878,314 bytes in all (the
+shipped client's two parts of 98,285,088 and 289,593,226 bytes); about 145 MiB packed.
+Deterministic: the same bytes on every run. Media files are random bytes (incompressible);
+the rest is word salad that LZMA2 packs to about a third.
 """
 
 import os
@@ -14,7 +15,7 @@ import random
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e", "install"))
-from sevenzip import Entry, write_archive  # noqa: E402
+from sevenzip import Entry  # noqa: E402
 
 VERSION = ""  # the version folder's name, from the command line
 BLOCK_SIZES = (98_285_088, 289_593_226)
@@ -84,7 +85,7 @@ def block_entries(block, rng, content, folder_names, first_names):
 
 def main():
     global VERSION
-    archive, VERSION = sys.argv[1], sys.argv[2]
+    folder, VERSION = sys.argv[1], sys.argv[2]
     rng = random.Random(337)
     content = Content(145)
     folder_names = folders()
@@ -94,7 +95,14 @@ def main():
     for block in (0, 1):
         entries += block_entries(block, rng, content, folder_names, firsts[block])
     assert len(entries) == 337 and sum(e.is_dir for e in entries) == 28
-    write_archive(archive, entries, bcj=True, dict_size=1 << 24, preset=1)
+    for entry in entries:
+        path = os.path.join(folder, *entry.name.split("/"))
+        if entry.is_dir:
+            os.makedirs(path, exist_ok=True)
+        else:
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as out:
+                out.write(entry.data)
     return 0
 
 

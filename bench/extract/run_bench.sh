@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Extraction benchmark: the setup program's extraction (Unzip7zip, through the Windows
-# layer) against `7zz x -mmt=1` on the same payload of the shipped client's size, in the
-# same run, alternating. Prints each run's wall time and peak memory (from /usr/bin/time -v)
-# and the medians with their ratio.
+# layer) against `7zz x -mmt=1` on the same payload, the full-size client folder packed by
+# the build's own packing step (bench/extract/payload.sh), each pinned with taskset to 1, 2
+# and 4 processors in turn (the setup takes one decoding thread per processor, 7zz one
+# thread). Prints each run's wall time and peak memory (from /usr/bin/time -v), the load
+# average, and per processor count the medians with their ratio.
 #   bench/extract/run_bench.sh [BUILD_DIR] [RUNS]      (default: build, 5 runs)
-# The payload (about 145 MiB) is generated once into BUILD_DIR/bench/extract/ and reused.
+# BENCH_CPU_SETS names the processor sets (default "0 0,1 0-3").
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$top/build}" && pwd)
@@ -35,26 +37,33 @@ measure() {
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-printf '%-4s %-22s %s\n' run "setup extraction" "7zz x -mmt=1"
-setup_times=() setup_peaks=() ref_times=() ref_peaks=()
+cpu_sets=${BENCH_CPU_SETS:-0 0,1 0-3}
+echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
+printf '%-4s %-8s %-22s %s\n' run cpus "setup extraction" "7zz x -mmt=1"
+results=$(mktemp)
 for i in $(seq 1 "$runs"); do
-  rm -rf "$root/drive_c/out" "$root/ref"
-  read -r t p < <(measure "$build/bin/unzip_bench" 'C:\Active.7z' 'C:\out')
-  setup_times+=("$t") setup_peaks+=("$p")
-  read -r rt rp < <(measure 7zz x -mmt=1 -y -bso0 -bsp0 -o"$root/ref" "$payload")
-  ref_times+=("$rt") ref_peaks+=("$rp")
-  printf '%-4s %8.3f s %8d KiB   %8.3f s %8d KiB\n' "$i" "$t" "$p" "$rt" "$rp"
+  for cpus in $cpu_sets; do
+    rm -rf "$root/drive_c/out" "$root/ref"
+    read -r t p < <(measure taskset -c "$cpus" "$build/bin/unzip_bench" 'C:\Active.7z' 'C:\out')
+    read -r rt rp < <(measure taskset -c "$cpus" 7zz x -mmt=1 -y -bso0 -bsp0 -o"$root/ref" "$payload")
+    printf '%-4s %-8s %8.3f s %8d KiB   %8.3f s %8d KiB\n' "$i" "$cpus" "$t" "$p" "$rt" "$rp"
+    echo "$cpus $t $p $rt $rp" >>"$results"
+    if ! diff -r -q "$root/drive_c/out" "$root/ref" >/dev/null; then
+      echo "The two extractions differ." >&2
+      exit 1
+    fi
+  done
 done
-if diff -r -q "$root/drive_c/out" "$root/ref" >/dev/null; then
-  echo "Both extractions produced the same files."
-else
-  echo "The two extractions differ." >&2
-  exit 1
-fi
+echo "Every extraction produced the same files as 7zz."
+echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 
-st=$(printf '%s\n' "${setup_times[@]}" | median)
-sp=$(printf '%s\n' "${setup_peaks[@]}" | median)
-rt=$(printf '%s\n' "${ref_times[@]}" | median)
-rp=$(printf '%s\n' "${ref_peaks[@]}" | median)
-echo "median: setup extraction $st s, peak $((${sp%.*} / 1024)) MiB; 7zz x -mmt=1 $rt s, peak $((${rp%.*} / 1024)) MiB"
-awk -v a="$st" -v b="$rt" 'BEGIN { printf "time ratio (setup extraction / 7zz): %.2f\n", a / b }'
+for cpus in $cpu_sets; do
+  st=$(awk -v c="$cpus" '$1 == c { print $2 }' "$results" | median)
+  sp=$(awk -v c="$cpus" '$1 == c { print $3 }' "$results" | median)
+  rt=$(awk -v c="$cpus" '$1 == c { print $4 }' "$results" | median)
+  rp=$(awk -v c="$cpus" '$1 == c { print $5 }' "$results" | median)
+  awk -v c="$cpus" -v st="$st" -v sp="$sp" -v rt="$rt" -v rp="$rp" 'BEGIN {
+    printf "cpus %-6s median: setup extraction %.3f s, peak %d MiB; 7zz x -mmt=1 %.3f s, peak %d MiB; ratio %.2f\n",
+      c, st, sp / 1024, rt, rp / 1024, st / rt }'
+done
+rm -f "$results"

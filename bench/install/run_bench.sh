@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
-# Whole-install benchmark, on a payload of the shipped client's size, against `7zz x -mmt=1`
-# on the very archive the setup program embeds:
+# Whole-install benchmark against `7zz x -mmt=1` on the very archive the setup program
+# embeds: the full-size client folder packed by the build's own packing step
+# (bench/extract/payload.sh), in solid blocks of at most 64 MiB.
 #   silent  `updater setup_bench` (the setup program with /Silentinstall) from its start
 #           until the update-result message arrives;
 #   wizard  setup_bench without arguments, offscreen, driven as the wizard tests drive it
 #           (wizard_install.py): from the click on Install until the window shows the
 #           success page.
-#   silent, one CPU  the silent install with the setup pinned to one processor (taskset -c 0),
-#           so that it extracts with one thread, against 7zz pinned the same way.
-# Each on a fresh machine root; the five run in turn after one warm-up round. Per run: wall
+#   silent, N CPUs  the silent install with the setup pinned with taskset to 1, 2 and 4
+#           processors (BENCH_CPU_SETS, default "0 0,1 0-3"), so that it decodes with as many
+#           threads, against 7zz pinned the same way.
+# Each on a fresh machine root; the rounds run in turn after one warm-up round. Per run: wall
 # time, user and system seconds and peak memory of the setup process (the whole process, for
 # the wizard) and of 7zz; then minimum, median and maximum of each, the ratios of the
-# medians (silent and wizard to 7zz's, the wizard to the silent install's, the pinned setup
-# to the pinned 7zz's) and the wall ratios round by round. Every install folder is checked
-# against 7zz's output.
+# medians (silent and wizard to 7zz's, the wizard to the silent install's, each pinned setup
+# to the 7zz pinned the same way) and the wall ratios round by round, with the load average.
+# Every install folder is checked against 7zz's output.
 #   bench/install/run_bench.sh [BUILD_DIR] [RUNS]      (default: build, 5 runs)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -95,33 +97,44 @@ mib() { awk -v k="$1" 'BEGIN { printf "%7.1f", k / 1024 }'; }
 results="$scratch/results"
 : >"$results"
 echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
-pin="taskset -c 0"
+cpu_sets=${BENCH_CPU_SETS:-0 0,1 0-3}
 row() { printf '%6.2f s %5.2f %5.2f %s MiB' "$1" "$2" "$3" "$(mib "$4")"; }
-printf '%-7s %-31s %-31s %-31s %-31s %s\n' run "silent: wall user sys peak" "wizard: wall user sys peak" \
-  "7zz x -mmt=1: wall user sys peak" "silent, one CPU" "7zz x -mmt=1, one CPU"
+groups=("silent" "wizard" "7zz x -mmt=1")
+for cpus in $cpu_sets; do groups+=("silent, cpus $cpus" "7zz x -mmt=1, cpus $cpus"); done
+printf '%-7s' run
+for group in "${groups[@]}"; do printf ' %-31s' "$group: wall user sys peak"; done
+echo
 for i in $(seq 0 "$runs"); do
+  label=$([ "$i" = 0 ] && echo warm-up || echo "$i")
+  values=() line=$(printf '%-7s' "$label")
   read -r sw su ss sm < <(silent_install)
   read -r rw ru rs rp < <(reference)
   same_files
   read -r ww wu ws wm < <(wizard_install)
-  read -r pw pu ps pm < <(silent_install "$pin")
-  read -r qw qu qs qm < <(reference "$pin")
-  same_files
-  label=$([ "$i" = 0 ] && echo warm-up || echo "$i")
-  printf '%-7s %s  %s  %s  %s  %s\n' "$label" "$(row "$sw" "$su" "$ss" "$sm")" "$(row "$ww" "$wu" "$ws" "$wm")" \
-    "$(row "$rw" "$ru" "$rs" "$rp")" "$(row "$pw" "$pu" "$ps" "$pm")" "$(row "$qw" "$qu" "$qs" "$qm")"
-  [ "$i" = 0 ] || echo "$sw $su $ss $sm $ww $wu $ws $wm $rw $ru $rs $rp $pw $pu $ps $pm $qw $qu $qs $qm" >>"$results"
+  values+=("$sw $su $ss $sm" "$ww $wu $ws $wm" "$rw $ru $rs $rp")
+  for cpus in $cpu_sets; do
+    read -r pw pu ps pm < <(silent_install "taskset -c $cpus")
+    read -r qw qu qs qm < <(reference "taskset -c $cpus")
+    same_files
+    values+=("$pw $pu $ps $pm" "$qw $qu $qs $qm")
+  done
+  for v in "${values[@]}"; do
+    # shellcheck disable=SC2086
+    line+=" $(row $v)  "
+  done
+  echo "$line load $(cut -d' ' -f1 /proc/loadavg)"
+  [ "$i" = 0 ] || echo "${values[*]}" >>"$results"
 done
 echo "Every install folder held the same files as 7zz's output."
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 
-python3 - "$results" <<'SUMMARY'
+python3 - "$results" "${groups[@]}" <<'SUMMARY'
 import statistics, sys
 rows = [list(map(float, line.split())) for line in open(sys.argv[1])]
+groups = sys.argv[2:]
 names = ("wall s", "user s", "sys s", "peak MiB")
 def column(k, scale=1.0):
     return [r[k] / scale for r in rows]
-groups = ("silent", "wizard", "7zz x -mmt=1", "silent, one CPU", "7zz x -mmt=1, one CPU")
 for g, group in enumerate(groups):
     print("%s, min/median/max:" % group)
     for k, name in enumerate(names):
@@ -129,12 +142,14 @@ for g, group in enumerate(groups):
         print("  %-9s %8.2f %8.2f %8.2f" % (name, min(values), statistics.median(values), max(values)))
 def ratio(a, b, k=0):
     return statistics.median(column(4 * a + k)) / statistics.median(column(4 * b + k))
+pairs = [("silent / 7zz", 0, 2), ("wizard / 7zz", 1, 2), ("wizard / silent", 1, 0)]
+for g in range(3, len(groups), 2):
+    pairs.append(("%s / %s" % (groups[g], groups[g + 1]), g, g + 1))
 print("ratios of the medians (wall; user + sys in brackets):")
-for label, a, b in (("silent / 7zz", 0, 2), ("wizard / 7zz", 1, 2), ("wizard / silent", 1, 0),
-                    ("silent, one CPU / 7zz, one CPU", 3, 4)):
+for label, a, b in pairs:
     cpu = (statistics.median([r[4 * a + 1] + r[4 * a + 2] for r in rows]) /
            statistics.median([r[4 * b + 1] + r[4 * b + 2] for r in rows]))
     rounds = [r[4 * a] / r[4 * b] for r in rows]
-    print("  %-31s %.2f (%.2f); round by round min %.2f, median %.2f, max %.2f (%d rounds)" % (
+    print("  %-47s %.2f (%.2f); round by round min %.2f, median %.2f, max %.2f (%d rounds)" % (
         label, ratio(a, b), cpu, min(rounds), statistics.median(rounds), max(rounds), len(rounds)))
 SUMMARY

@@ -1,7 +1,8 @@
 # Packs a client folder into the payload archive, the way the setup program expects it:
-# 7z, LZMA2 with a 2^24-byte dictionary behind the BCJ x86 filter, solid. Repacks only
-# when the folder's content or the time changed since the last run (a manifest of names and
-# hashes is kept beside the archive).
+# 7z, LZMA2 with a 2^24-byte dictionary behind the BCJ x86 filter, in solid blocks of at most
+# 64 MiB of input each, so that the setup can decode several blocks at once. Repacks only
+# when the folder's content, the time or the switches changed since the last run (a manifest
+# of names and hashes is kept beside the archive).
 #
 # The same folder gives the same archive on any machine: every entry carries the time given
 # (SOURCE_DATE_EPOCH) and no attributes (neither the umask nor the host's modes reach it;
@@ -23,7 +24,10 @@ list(SORT entries)
 if(NOT entries)
   message(FATAL_ERROR "The client folder ${SOURCE_DIR} is empty")
 endif()
-set(manifest "${SOURCE_DIR} ${SOURCE_DATE_EPOCH}\n")
+# Fixed switches, so that the same folder always packs the same way: the coders, blocks of
+# at most 64 MiB, two compression threads, no attributes.
+set(switches -t7z -m0=BCJ -m1=LZMA2:d=24 -ms=64m -mmt=2 -mtr=off)
+set(manifest "${SOURCE_DIR} ${SOURCE_DATE_EPOCH} ${switches}\n")
 foreach(entry IN LISTS entries)
   if(IS_DIRECTORY "${SOURCE_DIR}/${entry}")
     string(APPEND manifest "${entry}/\n")
@@ -54,7 +58,7 @@ if(NOT copied EQUAL 0)
   message(FATAL_ERROR "Cannot stage ${SOURCE_DIR} for packing into ${ARCHIVE}")
 endif()
 execute_process(
-  COMMAND "${SEVEN_ZIP}" a -t7z -m0=BCJ -m1=LZMA2:d=24 -ms=on -mmt=2 -mtr=off -bso0 -bsp0 "${ARCHIVE}" *
+  COMMAND "${SEVEN_ZIP}" a ${switches} -bso0 -bsp0 "${ARCHIVE}" *
   WORKING_DIRECTORY "${stage}"
   RESULT_VARIABLE result)
 file(REMOVE_RECURSE "${stage}")

@@ -5,6 +5,12 @@
 #include <utility>
 
 bool BlockPipe::Open(HANDLE stop) {
+  if (!m_ring.empty()) {
+    CLockGuard guard(&m_lock);
+    m_filled = m_next = m_head = m_given = 0;
+    m_ended = m_holding = false;
+    return true;
+  }
   m_published.Reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
   m_freed.Reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
   if (!m_published.IsValid() || !m_freed.IsValid()) return false;

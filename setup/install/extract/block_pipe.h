@@ -25,10 +25,11 @@ class BlockPipe : public BlockBytes {
   BlockPipe& operator=(const BlockPipe&) = delete;
 
   // Producer, before anything else: gets the ring's memory and events, false when they
-  // cannot be had. Its waits end when `stop` is signalled.
+  // cannot be had. Its waits end when `stop` is signalled. Opening again, once the consumer
+  // has read all that came before (it asked for more only then), starts the ring afresh.
   bool Open(HANDLE stop);
-  // Producer: copies `size` bytes (1 to kPieceSize) of block `folder` from `offset` on into
-  // the ring, waiting for a free piece. False when the stop came first.
+  // Producer: copies `size` bytes (0 to kPieceSize; 0 for an empty file) of block `folder`
+  // from `offset` on into the ring, waiting for a free piece. False when the stop came first.
   bool Put(UInt32 folder, UInt64 offset, const Byte* data, size_t size);
   // Producer: readying block `folder` failed with `res`; the consumer's Seek fails so.
   bool PutSeekFailure(UInt32 folder, SRes res);

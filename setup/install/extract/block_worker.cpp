@@ -2,18 +2,9 @@
 
 #include <utility>
 
-#include "install/extract/entry_name.h"
-#include "support/folder_helpers.h"
-
-BlockWorker::BlockWorker(const CSzArEx& db, HANDLE archive, std::wstring destination, UInt32 firstFolder)
-    : m_db(db), m_archive(archive), m_destination(std::move(destination)), m_blocks(db.db.NumFolders, false) {
-  for (UInt32 folder = firstFolder + 1; folder < db.db.NumFolders; ++folder)
-    m_blocks[folder] = FolderStream::Decodes(db, folder);
-  for (UInt32 i = 0; i < db.NumFiles; ++i) {
-    const UInt32 folder = db.FileToFolder[i];
-    if (folder != 0xFFFFFFFF && m_blocks[folder]) m_entries.push_back(i);
-  }
-}
+BlockWorker::BlockWorker(const CSzArEx& db, HANDLE archive, std::wstring destination, BlockClaims& claims,
+                         size_t number)
+    : m_db(db), m_archive(archive), m_destination(std::move(destination)), m_claims(claims), m_number(number) {}
 
 BlockWorker::~BlockWorker() {
   Stop();
@@ -21,48 +12,69 @@ BlockWorker::~BlockWorker() {
 
 bool BlockWorker::Begin() {
   m_changed.Reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
-  m_started = m_changed.IsValid() && Start("blocks", nullptr) == S_OK;
-  return m_started;
-}
-
-bool BlockWorker::Owns(UInt32 index) const {
-  const UInt32 folder = m_db.FileToFolder[index];
-  return m_started && folder != 0xFFFFFFFF && m_blocks[folder];
+  m_asked.Reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+  return m_changed.IsValid() && m_asked.IsValid() && Start("blocks", nullptr) == S_OK;
 }
 
 DWORD BlockWorker::Run(void*) {
   ArchiveLook look(m_archive);
-  if (look.Init() != SZ_OK) {
-    Publish(std::nullopt);
-    return 0;
-  }
-  FolderStream stream(m_db, look.Stream());
-  EntryLog log(true);
-  EntryWriter writer(m_db, look, stream, m_destination, log);
-  writer.SetStopCheck([this] { return StopSignalled(); });
-  for (size_t k = 0; k < m_entries.size(); ++k) {
-    if (StopSignalled()) break;
-    if (m_waitedFor.load() && m_pipe.Open(StopEvent())) {
-      Publish(Written{m_entries[k], SZ_OK, {}, {}, true});
-      Feed(stream, k);
-      break;
+  if (look.Init() == SZ_OK) {
+    FolderStream stream(m_db, look.Stream());
+    EntryLog log(true);
+    EntryWriter writer(m_db, look, stream, m_destination, log);
+    writer.SetStopCheck([this] { return StopSignalled(); });
+    UInt32 folder = 0;
+    while (!StopSignalled() && m_claims.TakeNext(m_number, &folder)) {
+      if (!WriteBlock(folder, stream, writer, log)) {
+        m_claims.Failed();
+        break;
+      }
     }
-    Written written{m_entries[k], SZ_OK, {}, {}, false};
-    written.res = writer.Write(m_entries[k], &written.created);
-    written.lines = log.TakeLines();
-    const bool failed = written.res != SZ_OK;
-    Publish(std::move(written));
-    if (failed) break;
   }
   Publish(std::nullopt);
   return 0;
 }
 
-void BlockWorker::Feed(FolderStream& stream, size_t first) {
-  for (size_t k = first; k < m_entries.size() && !StopSignalled(); ++k) {
-    if (!FeedFile(stream, m_entries[k])) break;
+bool BlockWorker::WriteBlock(UInt32 folder, FolderStream& stream, EntryWriter& writer, EntryLog& log) {
+  const std::vector<UInt32>& entries = m_claims.Entries(folder);
+  for (size_t k = 0; k < entries.size(); ++k) {
+    if (StopSignalled()) return false;
+    const bool turn = m_waitedFor.load() == folder || (!RoomAhead(entries[k]) && WaitForTurn(folder));
+    if (StopSignalled()) return false;
+    if (turn && m_pipe.Open(StopEvent())) {
+      Publish(Written{entries[k], SZ_OK, {}, {}, true});
+      return Feed(folder, stream, k);
+    }
+    Written written{entries[k], SZ_OK, {}, {}, false};
+    written.res = writer.Write(entries[k], &written.created);
+    written.lines = log.TakeLines();
+    const bool failed = written.res != SZ_OK;
+    Publish(std::move(written));
+    if (failed) return false;
   }
+  return true;
+}
+
+bool BlockWorker::RoomAhead(UInt32 index) const {
+  ULARGE_INTEGER available{};
+  if (!GetDiskFreeSpaceExW(m_destination.c_str(), &available, nullptr, nullptr)) return true;
+  return available.QuadPart >= m_claims.BytesThrough(index);
+}
+
+bool BlockWorker::WaitForTurn(UInt32 folder) {
+  const HANDLE waits[] = {m_asked.Get(), StopEvent()};
+  while (m_waitedFor.load() != folder) {
+    if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0) return false;
+  }
+  return true;
+}
+
+bool BlockWorker::Feed(UInt32 folder, FolderStream& stream, size_t k) {
+  const std::vector<UInt32>& entries = m_claims.Entries(folder);
+  bool fed = true;
+  for (; k < entries.size() && fed; ++k) fed = !StopSignalled() && FeedFile(stream, entries[k]);
   m_pipe.End();
+  return fed;
 }
 
 bool BlockWorker::FeedFile(FolderStream& stream, UInt32 index) {
@@ -73,7 +85,10 @@ bool BlockWorker::FeedFile(FolderStream& stream, UInt32 index) {
     m_pipe.PutSeekFailure(folder, res);
     return false;
   }
-  for (UInt64 left = SzArEx_GetFileSize(&m_db, index); left > 0;) {
+  UInt64 left = SzArEx_GetFileSize(&m_db, index);
+  // An empty file is handed over as an empty piece, so that it is found where it lies.
+  if (left == 0) return m_pipe.Put(folder, offset, nullptr, 0);
+  while (left > 0) {
     const Byte* data = nullptr;
     size_t size = 0;
     res = stream.Read(left < BlockPipe::kPieceSize ? static_cast<size_t>(left) : BlockPipe::kPieceSize, &data, &size);
@@ -114,15 +129,14 @@ bool BlockWorker::NextWritten(Written* written) {
   }
 }
 
-SRes BlockWorker::Take(UInt32 index, EntryWriter& writer) {
-  if (m_handedOver) return writer.Write(index);
-  m_waitedFor.store(true);
+SRes BlockWorker::Take(UInt32 index, EntryWriter& writer, bool* piped) {
+  m_waitedFor.store(m_db.FileToFolder[index]);
+  SetEvent(m_asked.Get());
   Written written;
-  if (!NextWritten(&written)) return writer.Write(index);
-  // The worker hands over and writes its entries in archive order, the order they are taken in.
-  if (written.index != index) return SZ_ERROR_FAIL;
+  // The worker writes and hands over its entries in archive order, the order they are taken in.
+  if (!NextWritten(&written) || written.index != index) return SZ_ERROR_FAIL;
   if (written.handedOver) {
-    m_handedOver = true;
+    *piped = true;
     writer.UseBlockBytes(m_pipe);
     return writer.Write(index);
   }
@@ -130,26 +144,10 @@ SRes BlockWorker::Take(UInt32 index, EntryWriter& writer) {
   return written.res;
 }
 
-void BlockWorker::Finish(UInt32 next) {
-  if (!m_started) return;
-  Stop();
-  m_started = false;
-  for (auto entry = m_written.rbegin(); entry != m_written.rend(); ++entry) {
-    if (!entry->created.file.empty()) DeleteFileForce(entry->created.file.c_str());
-    const std::vector<std::wstring>& folders = entry->created.folders;
-    for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
-      if (!ListedBefore(*folder, next)) RemoveDirectoryW(folder->c_str());
-    }
-  }
+std::vector<CreatedByEntry> BlockWorker::Untaken() {
+  std::vector<CreatedByEntry> created;
+  CLockGuard guard(&m_lock);
+  for (Written& entry : m_written) created.push_back(std::move(entry.created));
   m_written.clear();
-}
-
-bool BlockWorker::ListedBefore(const std::wstring& folder, UInt32 next) const {
-  for (UInt32 i = 0; i < next && i < m_db.NumFiles; ++i) {
-    std::wstring path;
-    if (SzArEx_IsDir(&m_db, i) && EntryOutputPath(m_destination.c_str(), ArchiveEntryName(m_db, i).c_str(), &path) &&
-        path == folder)
-      return true;
-  }
-  return false;
+  return created;
 }

@@ -1,16 +1,20 @@
-// A second thread that writes the files of the later solid blocks while the extraction's own
-// thread writes those of the first: each block is an independent stream, decoded here
+// One thread of the extraction's pool (BlockPool): it takes blocks decoded ahead one at a
+// time (BlockClaims) and writes their files, each block an independent stream decoded here
 // through its own dictionary and read position. Everything others see stays in archive
 // order: the worker logs nothing itself; the extraction's thread takes each of its entries
 // in turn (Take), waiting for it when needed, and writes its log lines then.
 //
-// Once the extraction's thread has nothing left to do but wait, the worker stops writing at
-// its next entry and only decodes, handing the bytes over (BlockPipe): the extraction's
-// thread writes the rest from them, so that writing no longer holds up decoding.
+// Once the extraction's thread would wait for an entry of the block the worker is on, the
+// worker stops writing at its next entry and only decodes the rest of that block, handing
+// the bytes over (BlockPipe): the extraction's thread writes them, so that writing no longer
+// holds up decoding. Then the worker takes its next block. A worker writes a file ahead only
+// while the drive has room for it and for every file listed before it; otherwise it waits
+// for the extraction's thread and hands the bytes over, so that a drive that fills stops the
+// extraction at the file one thread would stop at.
 //
 // Call order: Begin once the entries before the first file with data are done; Take for
-// each entry the worker Owns, in archive order; Finish before the archive is closed. After a
-// failure the worker writes nothing more.
+// each entry of the worker's blocks, in archive order; Stop, then Untaken, before the
+// archive is closed. After a failure the worker writes nothing more.
 #pragma once
 
 #include <atomic>
@@ -19,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "install/extract/block_claims.h"
 #include "install/extract/block_pipe.h"
 #include "install/extract/entry_writer.h"
 #include "install/extract/folder_stream.h"
@@ -29,28 +34,20 @@
 
 class BlockWorker : public CBaseThread {
  public:
-  // The worker takes the files of every block after `firstFolder` that FolderStream
-  // decodes. The database and the archive handle must outlive it.
-  BlockWorker(const CSzArEx& db, HANDLE archive, std::wstring destination, UInt32 firstFolder);
+  // The worker is thread `number` of the pool. The database, the archive handle and the
+  // claims must outlive it.
+  BlockWorker(const CSzArEx& db, HANDLE archive, std::wstring destination, BlockClaims& claims, size_t number);
   ~BlockWorker() override;
 
-  // Whether there is anything for a worker to do.
-  bool HasWork() const { return !m_entries.empty(); }
-  // Starts the thread; false when it could not be started (the caller writes every entry).
+  // Starts the thread; false when it could not be started (it then takes no block).
   bool Begin();
-  // True for the entries the started worker writes.
-  bool Owns(UInt32 index) const;
-  // Entry `index`'s result. Written by the worker: once it is, its log lines are written on
-  // the calling thread. From the entry the worker handed over on, `writer` (the calling
-  // thread's) writes it from the worker's decoded bytes; when the worker could not set up
-  // its reading, `writer` writes it decoding itself.
-  SRes Take(UInt32 index, EntryWriter& writer);
-  // Stops the worker (a file it is writing is given up and deleted) and waits for it. Then
-  // removes what it made for entries that were not taken, newest first: the files it created
-  // and the folders it created, except folders listed as entries before `next`, the first
-  // entry the caller did not handle. Files it overwrote stay, whole. The destructor stops
-  // the worker too, removing nothing.
-  void Finish(UInt32 next);
+  // Entry `index`'s result, once the worker wrote it: its log lines are written on the
+  // calling thread. From the entry the worker handed over on to the end of that block,
+  // `writer` (the calling thread's) writes it from the worker's decoded bytes, and *piped
+  // is set.
+  SRes Take(UInt32 index, EntryWriter& writer, bool* piped);
+  // What the worker made for entries that were not taken, oldest first (after Stop).
+  std::vector<CreatedByEntry> Untaken();
 
  protected:
   DWORD Run(void* param) override;
@@ -61,29 +58,34 @@ class BlockWorker : public CBaseThread {
     SRes res = SZ_OK;
     std::vector<std::wstring> lines;
     CreatedByEntry created;
-    bool handedOver = false;  // not written: from this entry on the bytes come through m_pipe
+    bool handedOver = false;  // not written: from this entry on the block's bytes come through m_pipe
   };
 
-  // Decodes the files of m_entries from `first` on into the pipe, then ends it.
-  void Feed(FolderStream& stream, size_t first);
+  // Writes the files of `folder`, or from where the extraction's thread waits on hands
+  // their bytes over; false after a failure or a stop.
+  bool WriteBlock(UInt32 folder, FolderStream& stream, EntryWriter& writer, EntryLog& log);
+  // Decodes the files of `folder` from its k-th on into the pipe, then ends it; false after
+  // a failure or a stop.
+  bool Feed(UInt32 folder, FolderStream& stream, size_t k);
   // Hands one file's bytes over; false when that failed or the worker was stopped.
   bool FeedFile(FolderStream& stream, UInt32 index);
+  // Whether the drive has room for entry `index` and every file listed before it.
+  bool RoomAhead(UInt32 index) const;
+  // Waits until the extraction's thread waits for `folder`; false when stopped first.
+  bool WaitForTurn(UInt32 folder);
 
   // The worker's next written entry, once there is one; false when it ended without.
   bool NextWritten(Written* written);
   // Hands a written entry over, or (none) tells that the worker ended.
   void Publish(std::optional<Written> written);
 
-  bool ListedBefore(const std::wstring& folder, UInt32 next) const;
-
   const CSzArEx& m_db;
   HANDLE m_archive;
   std::wstring m_destination;
-  std::vector<bool> m_blocks;     // by block: written by the worker
-  std::vector<UInt32> m_entries;  // the worker's, in archive order
-  bool m_started = false;
-  bool m_handedOver = false;           // the calling thread's: it writes from the pipe
-  std::atomic<bool> m_waitedFor{false};  // the calling thread waits in Take
+  BlockClaims& m_claims;
+  size_t m_number;
+  std::atomic<UInt32> m_waitedFor{0xFFFFFFFF};  // the block the extraction's thread waits on
+  ScopedHandle m_asked;                          // auto-reset: m_waitedFor was set
   BlockPipe m_pipe;
 
   CLockCS m_lock;  // guards the two below

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "install/extract/archive_look.h"
-#include "install/extract/block_worker.h"
+#include "install/extract/block_pool.h"
 #include "install/extract/entry_log.h"
 #include "install/extract/entry_writer.h"
 #include "install/extract/folder_stream.h"
@@ -72,24 +72,24 @@ bool Unzip7zipFile(HANDLE zipFile, LPCWSTR szDestFolder, const UnzipProgress* pr
   FolderStream stream(db, look.Stream());
   EntryWriter writer(db, look, stream, destination, log);
   const UInt32 firstData = FirstEntryWithData(db);
-  BlockWorker worker(db, zipFile, destination, firstData < db.NumFiles ? db.FileToFolder[firstData] : 0);
-  const bool twoThreads = threads >= 2 && worker.HasWork();
+  BlockPool pool(db, zipFile, destination, stream, threads);
 
   SRes res = writer.HoldDestination() ? SZ_OK : SZ_ERROR_FAIL;
   UInt32 i = 0;
   for (; i < db.NumFiles && res == SZ_OK; ++i) {
-    // The worker starts once the entries listed before the first file with data (the
-    // folders, as packers list them) are made, so that it finds them as one thread would.
-    if (twoThreads && i == firstData) worker.Begin();
+    // The workers start once the entries listed before the first file with data (the
+    // folders, as packers list them) are made, so that they find them as one thread would.
+    if (i == firstData) pool.Begin();
     if (progress != nullptr && progress->callback != nullptr) progress->callback(progress->userData, &i);
-    res = worker.Owns(i) ? worker.Take(i, writer) : writer.Write(i);
+    res = pool.Write(i, writer);
   }
-  worker.Finish(res == SZ_OK ? i : i - 1);
+  pool.Finish(res == SZ_OK ? db.NumFiles : i - 1);
   return res == SZ_OK;
 }
 
 UINT ExtractionThreads() {
-  return UsableProcessorCount() >= 2 ? 2 : 1;
+  const UINT processors = UsableProcessorCount();
+  return processors < kMostExtractionThreads ? processors : kMostExtractionThreads;
 }
 
 UINT GetUnzipEntryTotal() {

@@ -20,15 +20,17 @@ struct UnzipProgress {
 // meanwhile (EntryFolders). The first failure ends the extraction; nothing extracted
 // before it is rolled back. True when every entry was unpacked.
 bool Unzip7zip(LPCWSTR szZipFile, LPCWSTR szDestFolder, const UnzipProgress* progress);
-// The same, reading the archive through a handle the caller opened with read access. With
-// two threads, the solid blocks after the first are decoded by a second thread (BlockWorker)
-// while this one writes the first block's; the second writes their files until this one is
-// free to write them from its decoded bytes. The progress calls, the log lines
-// and the outcome of a failure are those of one thread, in archive order, and the second
-// thread has ended when this returns. With one thread, or an archive of one block, all is
-// written here.
+// The same, reading the archive through a handle the caller opened with read access, with up
+// to `threads` threads (BlockPool): the solid blocks are decoded and written by a pool of
+// threads, each block through its own dictionary, while this one takes every entry in
+// archive order, writing the rest of a block itself from its decoded bytes once it would
+// wait for it. The progress calls, the log lines and the outcome of a failure are those of
+// one thread, and every other thread has ended when this returns. With one thread, or an
+// archive of one block, all is written here.
 bool Unzip7zipFile(HANDLE zipFile, LPCWSTR szDestFolder, const UnzipProgress* progress, UINT threads);
-// 2 when this process may run on two processors or more (UsableProcessorCount), else 1.
+// The most threads an extraction uses.
+const UINT kMostExtractionThreads = 8;
+// The processors this process may run on (UsableProcessorCount), at most kMostExtractionThreads.
 UINT ExtractionThreads();
 
 // The number of entries (folders included) of the archive Unzip7zip opened last.

@@ -39,6 +39,7 @@ class Entry:
     attrib: Optional[int] = None   # None: 0x10 for folders, 0x20 for files
     block: int = 0                 # solid block of a non-empty file; non-decreasing in order
     claimed: Optional[int] = None  # the size the header gives, when it is to lie (last file of a block)
+    in_block: bool = False         # an empty file stored as a 0-byte stream of its block
 
     @property
     def is_dir(self) -> bool:
@@ -46,7 +47,7 @@ class Entry:
 
     @property
     def has_stream(self) -> bool:
-        return self.data is not None and len(self.data) > 0
+        return self.data is not None and (len(self.data) > 0 or self.in_block)
 
     @property
     def size(self) -> int:

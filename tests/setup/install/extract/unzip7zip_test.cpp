@@ -1,8 +1,9 @@
 // Unzip7zip against 7zz on archives that 7zz packs into several solid blocks: the same files
 // for each coder chain (LZMA2 behind the x86 filter and LZMA2 alone, decoded piece by piece,
 // and LZMA, which the SDK decodes whole), and a damaged block that fails without leaving a
-// damaged file behind. With a second thread writing the later blocks, everything is as with
-// one: files, attributes, progress calls and log lines, also when a block is damaged.
+// damaged file behind. With a pool of threads writing the blocks, everything is as with one:
+// files, attributes, progress calls and log lines, also when a block is damaged, and on
+// archives whose blocks meet each other (names, empty files, a file in a folder's place).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -101,7 +102,7 @@ int Shell(const std::string& command) {
 struct Chain {
   const char* name;
   const char* methods;  // 7zz's method switches
-  bool streamed;        // decoded piece by piece, so a second thread may take blocks
+  bool streamed;        // decoded piece by piece, so the pool of threads may take blocks
 };
 
 void PrintTo(const Chain& chain, std::ostream* out) {
@@ -235,7 +236,7 @@ struct Outcome {
 };
 
 // The progress calls, and at one of them a wait (up to 30 s) until a file exists: the first
-// thread stays at an entry while the second writes ahead.
+// thread stays at an entry while the workers write ahead.
 struct Progress {
   std::vector<UINT> calls;
   UINT waitAt = ~0u;
@@ -287,28 +288,28 @@ Outcome Extract(InstallMachine& machine, const fs::path& out, UINT threads, Prog
   return outcome;
 }
 
-void ExpectSame(const Outcome& two, const Outcome& one) {
-  EXPECT_EQ(two.result, one.result);
-  EXPECT_EQ(Differing(two.tree, one.tree), std::vector<std::string>());
-  EXPECT_EQ(Differing(one.tree, two.tree), std::vector<std::string>());
-  EXPECT_EQ(two.attributes, one.attributes);
-  EXPECT_EQ(two.progress, one.progress);
-  EXPECT_EQ(two.log, one.log);
+void ExpectSame(const Outcome& several, const Outcome& one) {
+  EXPECT_EQ(several.result, one.result);
+  EXPECT_EQ(Differing(several.tree, one.tree), std::vector<std::string>());
+  EXPECT_EQ(Differing(one.tree, several.tree), std::vector<std::string>());
+  EXPECT_EQ(several.attributes, one.attributes);
+  EXPECT_EQ(several.progress, one.progress);
+  EXPECT_EQ(several.log, one.log);
 }
 
-// The archive as packed, with its first block damaged, and with its second damaged: two
-// threads leave what one thread leaves. The first thread waits at its first file: not at all
-// (the second thread soon hands the bytes of its blocks over and the first writes them), until
-// the second has written the third block's first file (it hands over the rest), or until it
-// has written the archive's last file (the second thread's entries are then all taken from
-// it, or, when the first block fails, all taken back). With the second block damaged the
-// first thread waits for nothing: the files waited for would never come.
-TEST_P(Unzip7zipTest, TwoThreadsDoWhatOneThreadDoes) {
+// The archive as packed, and with each of its blocks damaged: two threads and four leave what
+// one thread leaves. The first thread waits at its first file: not at all (the workers soon
+// hand the bytes of their blocks over and the first writes them), until a worker has written
+// the third block's first file, or until one has written the archive's last file (the
+// workers' entries are then all taken from them, or, when a block before fails, taken
+// back). With a block damaged the workers take no more blocks after the failure, so only
+// files that come before it, or that four workers took at once, are waited for.
+TEST_P(Unzip7zipTest, SeveralThreadsDoWhatOneThreadDoes) {
   const Layout layout = ReadLayout(archive_);
-  ASSERT_GE(layout.blocks.size(), 3u);
+  ASSERT_GE(layout.blocks.size(), 4u);
   const fs::path intact = work_ / "intact.7z";
   fs::copy_file(archive_, intact);
-  for (int damaged = -1; damaged < 2; ++damaged) {
+  for (int damaged = -1; damaged < static_cast<int>(layout.blocks.size()); ++damaged) {
     SCOPED_TRACE("damaged block " + std::to_string(damaged));
     fs::copy_file(intact, archive_, fs::copy_options::overwrite_existing);
     if (damaged >= 0) Damage(archive_, layout.blocks[damaged].first + layout.blocks[damaged].second / 2);
@@ -317,19 +318,84 @@ TEST_P(Unzip7zipTest, TwoThreadsDoWhatOneThreadDoes) {
     if (damaged < 0) {
       EXPECT_EQ(one.progress.size(), one.tree.size()) << "one call per entry";
     }
-    for (const std::string& waitFor : {std::string(), layout.thirdBlockFirst, layout.lastData}) {
-      if (!waitFor.empty() && (!GetParam().streamed || damaged == 1)) continue;
-      SCOPED_TRACE("waiting for " + (waitFor.empty() ? std::string("nothing") : waitFor));
-      Progress wait;
-      if (!waitFor.empty()) {
-        wait.waitAt = layout.firstData;
-        wait.waitFor = work_ / "out" / waitFor;
+    for (const UINT threads : {2u, 4u}) {
+      std::vector<std::string> waits = {std::string()};
+      if (GetParam().streamed && damaged < 0) waits = {std::string(), layout.thirdBlockFirst, layout.lastData};
+      if (GetParam().streamed && damaged == 1 && threads == 4) waits.push_back(layout.lastData);
+      for (const std::string& waitFor : waits) {
+        SCOPED_TRACE(std::to_string(threads) + " threads, waiting for " +
+                     (waitFor.empty() ? std::string("nothing") : waitFor));
+        Progress wait;
+        if (!waitFor.empty()) {
+          wait.waitAt = layout.firstData;
+          wait.waitFor = work_ / "out" / waitFor;
+        }
+        ExpectSame(Extract(machine_, work_ / "out", threads, wait), one);
       }
-      ExpectSame(Extract(machine_, work_ / "out", 2, wait), one);
     }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Chains, Unzip7zipTest, ::testing::ValuesIn(kChains),
                          [](const ::testing::TestParamInfo<Chain>& info) { return std::string(info.param.name); });
+
+// Archives whose blocks meet each other, each valid for 7zz, from make_agreement_archives.py.
+struct Agreement {
+  const char* name;
+  bool extracts;
+  int damaged;          // the block damaged, at three quarters of its packed stream; -1 for none
+  const char* waitFor;  // the file the first thread waits for, besides nothing
+  UINT waitThreads;     // the fewest threads it waits with: with four, each block has its own
+};
+
+void PrintTo(const Agreement& agreement, std::ostream* out) {
+  *out << agreement.name;
+}
+
+const Agreement kAgreements[] = {
+    {"names", true, -1, "other/f.bin", 2},      // a name in two blocks, also differing only in case
+    {"empty_ends", true, -1, "e/end3.dat", 2},  // 0-byte streams at the ends and starts of blocks
+    {"file_folder", false, -1, nullptr, 2},     // a later block's folder where an earlier block put a file
+    // The damaged file's folder, which the last block's file needs too, stays as one thread
+    // leaves it: made, and empty, also once that file was written ahead and is removed.
+    {"shared_parent", false, 1, "q/g.bin", 4},
+};
+
+class ThreadsAgreeTest : public ::testing::TestWithParam<Agreement> {};
+
+// Two threads and four leave what one thread leaves, handing over at once or with the
+// workers written ahead (to the end, or to a file of the last block).
+TEST_P(ThreadsAgreeTest, OnBlocksThatMeet) {
+  InstallMachine machine;
+  const fs::path work = machine.Host(L"C:\\");
+  const fs::path source = fs::path(AGREEMENT_ARCHIVES) / (std::string(GetParam().name) + ".7z");
+  ASSERT_EQ(Shell(std::string(SEVEN_ZIP) + " t " + source.string()), 0);
+  fs::copy_file(source, work / "payload.7z");
+  const Layout layout = ReadLayout(work / "payload.7z");
+  ASSERT_GE(layout.blocks.size(), 4u);
+  if (GetParam().damaged >= 0) {
+    const auto& [start, size] = layout.blocks[GetParam().damaged];
+    Damage(work / "payload.7z", start + size * 3 / 4);
+  }
+
+  const Outcome one = Extract(machine, work / "out", 1);
+  EXPECT_EQ(one.result, GetParam().extracts);
+  for (const UINT threads : {2u, 4u}) {
+    std::vector<std::string> waits = {std::string()};
+    if (GetParam().waitFor != nullptr && threads >= GetParam().waitThreads) waits.push_back(GetParam().waitFor);
+    for (const std::string& waitFor : waits) {
+      SCOPED_TRACE(std::to_string(threads) + " threads, waiting for " +
+                   (waitFor.empty() ? std::string("nothing") : waitFor));
+      Progress wait;
+      if (!waitFor.empty()) {
+        wait.waitAt = layout.firstData;
+        wait.waitFor = work / "out" / waitFor;
+      }
+      ExpectSame(Extract(machine, work / "out", threads, wait), one);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Archives, ThreadsAgreeTest, ::testing::ValuesIn(kAgreements),
+                         [](const ::testing::TestParamInfo<Agreement>& info) { return std::string(info.param.name); });
 }  // namespace
