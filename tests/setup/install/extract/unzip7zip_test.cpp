@@ -297,6 +297,22 @@ void ExpectSame(const Outcome& several, const Outcome& one) {
   EXPECT_EQ(several.log, one.log);
 }
 
+// Extracts with the given threads once per wait (the first thread holding at its first file
+// until the named file exists; "" for no wait) and expects each time what one thread left.
+void ExpectSameForEachWait(InstallMachine& machine, const fs::path& out, const Layout& layout, UINT threads,
+                           const std::vector<std::string>& waits, const Outcome& one) {
+  for (const std::string& waitFor : waits) {
+    SCOPED_TRACE(std::to_string(threads) + " threads, waiting for " +
+                 (waitFor.empty() ? std::string("nothing") : waitFor));
+    Progress wait;
+    if (!waitFor.empty()) {
+      wait.waitAt = layout.firstData;
+      wait.waitFor = out / waitFor;
+    }
+    ExpectSame(Extract(machine, out, threads, wait), one);
+  }
+}
+
 // The archive as packed, and with each of its blocks damaged: two threads and four leave what
 // one thread leaves. The first thread waits at its first file: not at all (the workers soon
 // hand the bytes of their blocks over and the first writes them), until a worker has written
@@ -322,16 +338,7 @@ TEST_P(Unzip7zipTest, SeveralThreadsDoWhatOneThreadDoes) {
       std::vector<std::string> waits = {std::string()};
       if (GetParam().streamed && damaged < 0) waits = {std::string(), layout.thirdBlockFirst, layout.lastData};
       if (GetParam().streamed && damaged == 1 && threads == 4) waits.push_back(layout.lastData);
-      for (const std::string& waitFor : waits) {
-        SCOPED_TRACE(std::to_string(threads) + " threads, waiting for " +
-                     (waitFor.empty() ? std::string("nothing") : waitFor));
-        Progress wait;
-        if (!waitFor.empty()) {
-          wait.waitAt = layout.firstData;
-          wait.waitFor = work_ / "out" / waitFor;
-        }
-        ExpectSame(Extract(machine_, work_ / "out", threads, wait), one);
-      }
+      ExpectSameForEachWait(machine_, work_ / "out", layout, threads, waits, one);
     }
   }
 }
@@ -383,16 +390,7 @@ TEST_P(ThreadsAgreeTest, OnBlocksThatMeet) {
   for (const UINT threads : {2u, 4u}) {
     std::vector<std::string> waits = {std::string()};
     if (GetParam().waitFor != nullptr && threads >= GetParam().waitThreads) waits.push_back(GetParam().waitFor);
-    for (const std::string& waitFor : waits) {
-      SCOPED_TRACE(std::to_string(threads) + " threads, waiting for " +
-                   (waitFor.empty() ? std::string("nothing") : waitFor));
-      Progress wait;
-      if (!waitFor.empty()) {
-        wait.waitAt = layout.firstData;
-        wait.waitFor = work / "out" / waitFor;
-      }
-      ExpectSame(Extract(machine, work / "out", threads, wait), one);
-    }
+    ExpectSameForEachWait(machine, work / "out", layout, threads, waits, one);
   }
 }
 
