@@ -2,6 +2,8 @@
 // program, written to <install path>Active.7z, unpacked into the install folder, deleted;
 // held throughout (UnzipPayloadArchive).
 #include "install/extract/archive_names.h"
+#include "install/extract/update_journal.h"
+#include "install/extract/update_rollback.h"
 #include "install/install_mgr.h"
 #include "install/payload_archive.h"
 #include "install/progress_window.h"
@@ -14,6 +16,16 @@ namespace {
 const WORD kPayloadId = 132;
 const wchar_t kPayloadType[] = L"Active7z";
 
+// The install path's full form without a trailing "\" (empty when it has none).
+std::wstring FullFolderPath(const std::wstring& path) {
+  WCHAR full[MAX_PATH] = {};
+  const DWORD length = GetFullPathNameW(path.c_str(), MAX_PATH, full, nullptr);
+  if (length == 0 || length >= MAX_PATH) return std::wstring();
+  std::wstring folder(full);
+  while (!folder.empty() && folder.back() == L'\\') folder.pop_back();
+  return folder;
+}
+
 // Extraction runs from 10 % to 90 % of the install: percent of entries done times 0.9;
 // values of 10 and below are not posted.
 void OnUnzipProgress(void* userData, const UINT* entryIndex) {
@@ -24,11 +36,20 @@ void OnUnzipProgress(void* userData, const UINT* entryIndex) {
 }  // namespace
 
 bool COXInstallMgr::ExtractPayload(bool reportProgress) {
+  return ExtractPayload(reportProgress, false);
+}
+
+bool COXInstallMgr::ExtractPayload(bool reportProgress, bool allOrNothing) {
   // The install folder, held while the archive is written and unpacked in it.
-  std::wstring folder = m_strInstallPath;
-  while (!folder.empty() && folder.back() == L'\\') folder.pop_back();
+  const std::wstring folder = FullFolderPath(m_strInstallPath);
+  const bool folderExisted = PathIsDirectoryW(folder.c_str()) != FALSE;
   std::vector<std::wstring> notes;
-  const std::unique_ptr<HeldFolder> install = HoldOwnFolder(folder, true, &notes);
+  std::unique_ptr<HeldFolder> install = HoldOwnFolder(folder, true, &notes);
+  std::unique_ptr<UpdateJournal> journal;
+  if (install && allOrNothing) {
+    journal = std::make_unique<UpdateJournal>();
+    if (!journal->Open(folder, &notes)) install.reset();
+  }
   for (const std::wstring& note : notes) WriteLog(3, L"%s", note.c_str());
   if (!install) return false;
 
@@ -40,9 +61,28 @@ bool COXInstallMgr::ExtractPayload(bool reportProgress) {
   const UnzipProgress progress{OnUnzipProgress, nullptr};
   const bool unzipped =
       UnzipPayloadArchive(payload, size, archive, reportProgress ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_NORMAL,
-                          m_strInstallPath.c_str(), reportProgress ? &progress : nullptr);
+                          m_strInstallPath.c_str(), reportProgress ? &progress : nullptr, journal.get());
   WriteLog(3, L"~~~Unzip7zip, res = %d", unzipped ? 1 : 0);
+  if (journal) {
+    const bool committed = unzipped && journal->Commit();
+    journal.reset();
+    notes.clear();
+    RollBackUpdate(folder, &notes);
+    for (const std::wstring& note : notes) WriteLog(3, L"%s", note.c_str());
+    install.reset();
+    // A folder this run created leaves with what it held.
+    if (!committed && !folderExisted) RemoveDirectoryW(folder.c_str());
+    return committed;
+  }
   return unzipped;
+}
+
+void COXInstallMgr::FinishInterruptedUpdate() {
+  const std::wstring folder = FullFolderPath(GetInstallPath());
+  if (folder.empty() || !PathIsDirectoryW(folder.c_str())) return;
+  std::vector<std::wstring> notes;
+  if (RollBackUpdate(folder, &notes)) notes.insert(notes.begin(), L"~~~An interrupted update is rolled back: " + folder);
+  for (const std::wstring& note : notes) WriteLog(3, L"%s", note.c_str());
 }
 
 std::vector<std::wstring> COXInstallMgr::PayloadTopLevelNames() {

@@ -51,6 +51,9 @@ class COXInstallMgr {
   // Writes the payload resource to <install path>Active.7z, unpacks it into the install
   // folder and deletes it again.
   bool ExtractPayload(bool reportProgress);
+  // Rolls back an update that a setup stopped in the middle (killed, power lost) left in the
+  // install folder, before anything else happens there.
+  void FinishInterruptedUpdate();
 
   static bool IsProcessRunning(LPCWSTR exeName);
   void KillClientProcesses();
@@ -68,6 +71,9 @@ class COXInstallMgr {
 
  private:
   void InstallStep(int stepId, UINT progress);
+  // ExtractPayload; allOrNothing: an update over the install folder that leaves it as it
+  // was when the extraction fails (UpdateJournal).
+  bool ExtractPayload(bool reportProgress, bool allOrNothing);
   // Step 2's removal of the previous installation from the install folder.
   void RemoveInstallFolder();
   // The names at the top of the payload archive (empty when it cannot be read).

@@ -41,7 +41,7 @@ void ClearArchivePlace(LPCWSTR archivePath) {
 }  // namespace
 
 bool UnzipPayloadArchive(const void* data, DWORD size, LPCWSTR archivePath, DWORD attributes, LPCWSTR destFolder,
-                         const UnzipProgress* progress) {
+                         const UnzipProgress* progress, UpdateJournal* journal) {
   if (data == nullptr || size == 0) return false;
   ClearArchivePlace(archivePath);
   // CREATE_NEW never opens what is there, a link planted after the deletion included.
@@ -53,5 +53,5 @@ bool UnzipPayloadArchive(const void* data, DWORD size, LPCWSTR archivePath, DWOR
     return false;
   }
   if (!WriteAll(archive.Get(), data, size)) return false;
-  return Unzip7zipFile(archive.Get(), destFolder, progress, ExtractionThreads());
+  return Unzip7zipFile(archive.Get(), destFolder, progress, ExtractionThreads(), journal);
 }

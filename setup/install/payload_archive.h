@@ -9,6 +9,7 @@
 // Creates archivePath anew (whatever was there, a file, a link, a hard link or a folder, is
 // removed first; a name taken again meanwhile fails), with `attributes`, writes the `size` bytes at `data` into
 // it and unpacks it into destFolder through the same handle, which shares only reading.
-// The archive is deleted when that handle closes. True when every entry was unpacked.
+// The archive is deleted when that handle closes. With a journal, what is written is
+// recorded in it for a rollback. True when every entry was unpacked.
 bool UnzipPayloadArchive(const void* data, DWORD size, LPCWSTR archivePath, DWORD attributes, LPCWSTR destFolder,
-                         const UnzipProgress* progress);
+                         const UnzipProgress* progress, UpdateJournal* journal);

@@ -12,6 +12,7 @@ void COXInstallMgr::RunInstall() {
   KillClientProcesses();
 
   InstallStep(2, 8);
+  FinishInterruptedUpdate();
   RemoveInstallFolder();
   RemoveOldRegistryKeys();
   DeleteDesktopShortcut(L"Corvexa.lnk");

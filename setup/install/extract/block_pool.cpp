@@ -32,11 +32,11 @@ std::vector<bool> PoolBlocks(const CSzArEx& db, const std::wstring& destination,
 }  // namespace
 
 BlockPool::BlockPool(const CSzArEx& db, HANDLE archive, const std::wstring& destination, BlockBytes& own,
-                     UINT threads)
+                     UINT threads, UpdateJournal* journal)
     : m_db(db), m_destination(destination), m_own(own), m_claims(db, PoolBlocks(db, destination, threads)) {
   const size_t workers = std::min<size_t>(std::min(threads, kMostExtractionThreads), m_claims.Count());
   for (size_t n = 0; n < workers; ++n)
-    m_workers.push_back(std::make_unique<BlockWorker>(db, archive, destination, m_claims, n));
+    m_workers.push_back(std::make_unique<BlockWorker>(db, archive, destination, m_claims, n, journal));
 }
 
 void BlockPool::Begin() {

@@ -26,7 +26,9 @@ class BlockPool {
  public:
   // The extraction's thread decodes the blocks no worker takes through `own`. The database,
   // the archive handle and `own` must outlive the pool.
-  BlockPool(const CSzArEx& db, HANDLE archive, const std::wstring& destination, BlockBytes& own, UINT threads);
+  // The workers record what they write in `journal` when one is given (EntryWriter).
+  BlockPool(const CSzArEx& db, HANDLE archive, const std::wstring& destination, BlockBytes& own, UINT threads,
+            UpdateJournal* journal);
   BlockPool(const BlockPool&) = delete;
   BlockPool& operator=(const BlockPool&) = delete;
 

@@ -3,8 +3,13 @@
 #include <utility>
 
 BlockWorker::BlockWorker(const CSzArEx& db, HANDLE archive, std::wstring destination, BlockClaims& claims,
-                         size_t number)
-    : m_db(db), m_archive(archive), m_destination(std::move(destination)), m_claims(claims), m_number(number) {}
+                         size_t number, UpdateJournal* journal)
+    : m_db(db),
+      m_archive(archive),
+      m_destination(std::move(destination)),
+      m_claims(claims),
+      m_number(number),
+      m_journal(journal) {}
 
 BlockWorker::~BlockWorker() {
   Stop();
@@ -21,7 +26,7 @@ DWORD BlockWorker::Run(void*) {
   if (look.Init() == SZ_OK) {
     FolderStream stream(m_db, look.Stream());
     EntryLog log(true);
-    EntryWriter writer(m_db, look, stream, m_destination, log);
+    EntryWriter writer(m_db, look, stream, m_destination, log, m_journal);
     writer.SetStopCheck([this] { return StopSignalled(); });
     UInt32 folder = 0;
     while (!StopSignalled() && m_claims.TakeNext(m_number, &folder)) {

@@ -35,8 +35,9 @@
 class BlockWorker : public CBaseThread {
  public:
   // The worker is thread `number` of the pool. The database, the archive handle and the
-  // claims must outlive it.
-  BlockWorker(const CSzArEx& db, HANDLE archive, std::wstring destination, BlockClaims& claims, size_t number);
+  // claims (and the journal, when given: EntryWriter) must outlive it.
+  BlockWorker(const CSzArEx& db, HANDLE archive, std::wstring destination, BlockClaims& claims, size_t number,
+              UpdateJournal* journal);
   ~BlockWorker() override;
 
   // Starts the thread; false when it could not be started (it then takes no block).
@@ -84,6 +85,7 @@ class BlockWorker : public CBaseThread {
   std::wstring m_destination;
   BlockClaims& m_claims;
   size_t m_number;
+  UpdateJournal* m_journal;
   std::atomic<UInt32> m_waitedFor{0xFFFFFFFF};  // the block the extraction's thread waits on
   ScopedHandle m_asked;                          // auto-reset: m_waitedFor was set
   BlockPipe m_pipe;

@@ -18,6 +18,7 @@ std::unique_ptr<HeldFolder> EntryFolders::HoldFolder(const std::wstring& path, s
     } else if (held->GetState() != HeldFolder::Missing) {
       break;
     }
+    if (m_beforeCreate && !m_beforeCreate(path)) break;
     if (CreateFolder(path.c_str(), false) && created != nullptr) created->push_back(path);
   }
   m_log.Write(L"Folder refused, it cannot be held as a folder: %s", path.c_str());
@@ -25,6 +26,14 @@ std::unique_ptr<HeldFolder> EntryFolders::HoldFolder(const std::wstring& path, s
 }
 
 bool EntryFolders::Hold(const std::wstring& folder, std::vector<std::wstring>* created) {
+  return HoldChain(folder, true, created);
+}
+
+bool EntryFolders::HoldExisting(const std::wstring& folder) {
+  return HoldChain(folder, false, nullptr);
+}
+
+bool EntryFolders::HoldChain(const std::wstring& folder, bool make, std::vector<std::wstring>* created) {
   // The chain wanted: the destination, then each "\" below it.
   std::vector<std::wstring> chain{m_destination};
   for (size_t at = folder.find(L'\\', m_destination.size() + 1); at != std::wstring::npos;
@@ -36,8 +45,9 @@ bool EntryFolders::Hold(const std::wstring& folder, std::vector<std::wstring>* c
   while (kept < m_held.size() && kept < chain.size() && m_held[kept].path == chain[kept]) ++kept;
   while (m_held.size() > kept) m_held.pop_back();  // deepest first
   for (size_t i = kept; i < chain.size(); ++i) {
-    std::unique_ptr<HeldFolder> held = HoldFolder(chain[i], created);
-    if (!held) return false;
+    std::unique_ptr<HeldFolder> held =
+        make ? HoldFolder(chain[i], created) : std::make_unique<HeldFolder>(chain[i].c_str());
+    if (!held || held->GetState() != HeldFolder::Folder) return false;
     m_held.push_back(Held{chain[i], std::move(held)});
   }
   return true;

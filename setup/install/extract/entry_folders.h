@@ -4,6 +4,7 @@
 // keep what is already held.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,14 @@ class EntryFolders {
   // when that is given. A link in their place is removed as a link and a folder created
   // instead. False, logged, when one of them cannot be made a held folder.
   bool Hold(const std::wstring& folder, std::vector<std::wstring>* created = nullptr);
+  // Holds every folder from the destination down to `folder` as it is: nothing is created
+  // or removed. False when one of them is missing or no plain folder.
+  bool HoldExisting(const std::wstring& folder);
+  // Asked with a folder's path before it is created; when it answers false the folder is
+  // not created and Hold fails.
+  void SetBeforeCreate(std::function<bool(const std::wstring&)> beforeCreate) {
+    m_beforeCreate = std::move(beforeCreate);
+  }
 
  private:
   struct Held {
@@ -29,8 +38,10 @@ class EntryFolders {
   };
 
   std::unique_ptr<HeldFolder> HoldFolder(const std::wstring& path, std::vector<std::wstring>* created);
+  bool HoldChain(const std::wstring& folder, bool make, std::vector<std::wstring>* created);
 
   std::wstring m_destination;
   EntryLog& m_log;
   std::vector<Held> m_held;  // from the destination down
+  std::function<bool(const std::wstring&)> m_beforeCreate;
 };

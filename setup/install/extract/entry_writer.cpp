@@ -20,14 +20,19 @@ bool WriteAll(HANDLE output, const Byte* data, size_t size) {
 }  // namespace
 
 EntryWriter::EntryWriter(const CSzArEx& db, ArchiveLook& look, BlockBytes& blocks, const std::wstring& destination,
-                         EntryLog& log)
+                         EntryLog& log, UpdateJournal* journal)
     : m_db(db),
       m_look(look),
       m_destination(destination),
       m_log(log),
       m_folders(destination, log),
       m_blocks(&blocks),
-      m_cache(db) {}
+      m_cache(db) {
+  if (journal != nullptr) {
+    m_placer = std::make_unique<FilePlacer>(*journal, log);
+    m_folders.SetBeforeCreate([journal](const std::wstring& folder) { return journal->NoteFolder(folder); });
+  }
+}
 
 bool EntryWriter::HoldDestination() {
   return m_folders.Hold(m_destination);
@@ -68,16 +73,22 @@ SRes EntryWriter::WriteFileEntry(UInt32 index, const std::wstring& filePath, Cre
   }
 
   bool existed = false;
-  ScopedHandle output(CreateOutputFile(filePath.c_str(), &existed));
+  std::wstring outputPath = filePath;  // where the bytes go: the file itself, or a name of its own
+  ScopedHandle output(m_placer ? m_placer->CreateStaged(filePath, &existed, &outputPath)
+                               : CreateOutputFile(filePath.c_str(), &existed));
   if (!output.IsValid()) return kWriteFailure;
   if (created != nullptr && !existed) created->file = filePath;
   if (streamed) {
-    res = StreamFile(index, filePath.c_str(), output);
+    res = StreamFile(index, outputPath.c_str(), output);
   } else {
     res = WriteAll(output.Get(), data, size) ? SZ_OK : kWriteFailure;
   }
-  if (res == SZ_OK && SzBitWithVals_Check(&m_db.Attribs, index))
-    SetFileAttributesW(filePath.c_str(), m_db.Attribs.Vals[index]);
+  const bool attributesDefined = SzBitWithVals_Check(&m_db.Attribs, index);
+  if (res == SZ_OK && attributesDefined) SetFileAttributesW(outputPath.c_str(), m_db.Attribs.Vals[index]);
+  if (res == SZ_OK && m_placer) {
+    output.Reset();
+    if (!m_placer->Place(outputPath, filePath, existed, attributesDefined)) res = kWriteFailure;
+  }
   return res;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,9 @@
 #include "install/extract/block_cache.h"
 #include "install/extract/entry_folders.h"
 #include "install/extract/entry_log.h"
+#include "install/extract/file_placer.h"
 #include "install/extract/folder_stream.h"
+#include "install/extract/update_journal.h"
 #include "support/scoped_handle.h"
 
 // What writing an entry made that was not there before it.
@@ -27,9 +30,12 @@ class EntryWriter {
  public:
   // destination: a full path without a trailing "\". The files of blocks decoded piece by
   // piece come from `blocks`, the others through the look stream, which is this writer's
-  // alone. The database, the look stream, the bytes and the log must outlive the writer.
+  // alone. With a journal (an update that is all or nothing), the folders and files it adds
+  // are recorded there and every file is written under a name of its own before it takes
+  // its place (FilePlacer); without, files are written in place. The database, the look
+  // stream, the bytes, the log and the journal must outlive the writer.
   EntryWriter(const CSzArEx& db, ArchiveLook& look, BlockBytes& blocks, const std::wstring& destination,
-              EntryLog& log);
+              EntryLog& log, UpdateJournal* journal = nullptr);
 
   // Holds the destination itself; false, logged, when it cannot be held as a folder.
   bool HoldDestination();
@@ -58,4 +64,5 @@ class EntryWriter {
   BlockBytes* m_blocks;
   BlockCache m_cache;
   std::function<bool()> m_stopRequested;
+  std::unique_ptr<FilePlacer> m_placer;  // with a journal
 };

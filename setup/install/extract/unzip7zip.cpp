@@ -55,7 +55,8 @@ bool Unzip7zip(LPCWSTR szZipFile, LPCWSTR szDestFolder, const UnzipProgress* pro
   return Unzip7zipFile(file.Get(), szDestFolder, progress, ExtractionThreads());
 }
 
-bool Unzip7zipFile(HANDLE zipFile, LPCWSTR szDestFolder, const UnzipProgress* progress, UINT threads) {
+bool Unzip7zipFile(HANDLE zipFile, LPCWSTR szDestFolder, const UnzipProgress* progress, UINT threads,
+                   UpdateJournal* journal) {
   if (szDestFolder == nullptr || !PathFileExistsW(szDestFolder)) return false;
   const std::wstring destination = FullFolderPath(szDestFolder);
   if (destination.empty()) return false;
@@ -70,9 +71,9 @@ bool Unzip7zipFile(HANDLE zipFile, LPCWSTR szDestFolder, const UnzipProgress* pr
   g_nUnzipTotal = db.NumFiles;
   EntryLog log(false);
   FolderStream stream(db, look.Stream());
-  EntryWriter writer(db, look, stream, destination, log);
+  EntryWriter writer(db, look, stream, destination, log, journal);
   const UInt32 firstData = FirstEntryWithData(db);
-  BlockPool pool(db, zipFile, destination, stream, threads);
+  BlockPool pool(db, zipFile, destination, stream, threads, journal);
 
   SRes res = writer.HoldDestination() ? SZ_OK : SZ_ERROR_FAIL;
   UInt32 i = 0;

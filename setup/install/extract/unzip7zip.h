@@ -1,6 +1,7 @@
 // Unpacking a 7z archive into a folder with the LZMA SDK's 7z decoder.
 #pragma once
 
+#include "install/extract/update_journal.h"
 #include "win32/api.h"
 
 // Called once per entry, before it is processed, with the entry's index.
@@ -27,7 +28,9 @@ bool Unzip7zip(LPCWSTR szZipFile, LPCWSTR szDestFolder, const UnzipProgress* pro
 // wait for it. The progress calls, the log lines and the outcome of a failure are those of
 // one thread, and every other thread has ended when this returns. With one thread, or an
 // archive of one block, all is written here.
-bool Unzip7zipFile(HANDLE zipFile, LPCWSTR szDestFolder, const UnzipProgress* progress, UINT threads);
+// With a journal, what is written is recorded in it for a rollback (EntryWriter).
+bool Unzip7zipFile(HANDLE zipFile, LPCWSTR szDestFolder, const UnzipProgress* progress, UINT threads,
+                   UpdateJournal* journal = nullptr);
 // The most threads an extraction uses.
 const UINT kMostExtractionThreads = 8;
 // The processors this process may run on (UsableProcessorCount), at most kMostExtractionThreads.

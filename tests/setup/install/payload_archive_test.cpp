@@ -40,7 +40,7 @@ class PayloadArchiveTest : public ::testing::Test {
   }
   bool Unzip(const UnzipProgress* progress) {
     return UnzipPayloadArchive(payload_.data(), static_cast<DWORD>(payload_.size()), L"C:\\dest\\Active.7z",
-                               FILE_ATTRIBUTE_HIDDEN, L"C:\\dest", progress);
+                               FILE_ATTRIBUTE_HIDDEN, L"C:\\dest", progress, nullptr);
   }
   InstallMachine machine_;
   std::vector<char> payload_;
