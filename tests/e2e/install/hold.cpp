@@ -1,6 +1,7 @@
 // Holds something of the emulated machine until its standard input closes, for tests that
 // need another program to be in the way:
 //   hold file PATH    opens PATH (an existing file) sharing read and write but not delete
+//   hold alone PATH   opens PATH (an existing file) sharing nothing
 //   hold mutex NAME   creates and owns the named mutex
 // Prints "held" once it holds; exit code 1 when it could not.
 #include <cstdio>
@@ -20,14 +21,15 @@ std::wstring Wide(const char* text) {
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: hold file PATH | hold mutex NAME\n");
+    std::fprintf(stderr, "usage: hold file PATH | hold alone PATH | hold mutex NAME\n");
     return 2;
   }
   const std::wstring name = Wide(argv[2]);
   HANDLE held = nullptr;
-  if (std::strcmp(argv[1], "file") == 0) {
-    held = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
+  const bool alone = std::strcmp(argv[1], "alone") == 0;
+  if (alone || std::strcmp(argv[1], "file") == 0) {
+    held = CreateFileW(name.c_str(), GENERIC_READ, alone ? 0 : FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (held == INVALID_HANDLE_VALUE) held = nullptr;
   } else if (std::strcmp(argv[1], "mutex") == 0) {
     held = CreateMutexW(nullptr, TRUE, name.c_str());

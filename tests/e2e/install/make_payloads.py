@@ -74,6 +74,28 @@ def fill():
     return client_files() + parts
 
 
+def update():
+    """An update of the client: its programs, then 56 MiB of data in one solid block and 8 MiB
+    in a second, so that a drive with 50 MiB free fills in either."""
+    parts = []
+    for i in range(32):
+        pattern = b"part %02d of the update " % i + bytes(range(256))
+        parts.append(Entry("%s/data/part%02d.bin" % (VERSION, i), (pattern * (2 * MiB // len(pattern) + 1))[:2 * MiB],
+                           block=1 if i < 28 else 2))
+    return client_files() + parts
+
+
+def write_update(out: str) -> None:
+    """The update, and the same with its last block damaged (update-damaged)."""
+    whole = os.path.join(out, "update.7z")
+    boundaries = write_archive(whole, update(), bcj=True)
+    with open(whole, "rb") as archive:
+        data = bytearray(archive.read())
+    data[boundaries[2] + 40:boundaries[2] + 104] = bytes(64)
+    with open(os.path.join(out, "update-damaged.7z"), "wb") as damaged:
+        damaged.write(data)
+
+
 def write_cuts(out: str) -> None:
     """The client in three solid blocks, cut where each packed stream starts and where the
     header starts after them (cut-K), and one byte before each (cut-K-1)."""
@@ -122,6 +144,7 @@ def main() -> int:
     write_archive(os.path.join(out, "bloated.7z"), bloated(64 * MiB), bcj=True)
     write_archive(os.path.join(out, "bloated-huge.7z"), bloated(1 << 62), bcj=True)
     write_archive(os.path.join(out, "fill.7z"), fill(), bcj=True)
+    write_update(out)
     return 0
 
 

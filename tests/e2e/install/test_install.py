@@ -10,6 +10,7 @@ import signal
 import subprocess
 import time
 import unittest
+import zlib
 
 import make_payloads
 from machine import (APP_PATH_KEY, APPDATA, COMMON_DATA, COMMON_DESKTOP, DATA, INSTALL_PATH, SENTINEL, START_MENU,
@@ -735,6 +736,220 @@ class Killed(MachineTest):
     def config_bytes(self):
         path = self.machine.host(APPDATA).joinpath("CorvexaData", "config.ini")
         return path.read_bytes() if path.exists() else None
+
+
+def drive_use(folder):
+    """What the files below a host folder take on a drive of the layer: whole 4 KiB clusters."""
+    used = 0
+    for path in pathlib.Path(folder).rglob("*"):
+        if path.is_file() and not path.is_symlink():
+            used += (path.stat().st_size + 4095) // 4096 * 4096
+    return used
+
+
+class EarlierInstall(MachineTest):
+    """An earlier install of the client with content of its own: files the update replaces (one
+    of them hidden), files it does not hold, a read-only one among them, and an older version
+    folder; snapshot() is everything of it a rollback must give back."""
+
+    BOOKKEEPING = ("OXSetup.journal", "OXSetup.old", "OXSetup.new")
+
+    def setUp(self):
+        super().setUp()
+        self.make_earlier_install()
+
+    def make_earlier_install(self):
+        m = self.machine
+        self.assertEqual(m.update(), ("success", 0))
+        install = m.host(INSTALL_PATH)
+        self.install = install
+        (install / "Launch.exe").write_bytes(b"an earlier Launch.exe")
+        (install / VERSION / "Corvexa.exe").write_bytes(b"an earlier client")
+        os.setxattr(install / VERSION / "Corvexa.exe", "user.winlayer.attributes", b"00000022")
+        data = install / VERSION / "data"
+        data.mkdir()
+        for i in (1, 30):
+            (data / ("part%02d.bin" % i)).write_bytes(b"earlier part %d" % i)
+        (data / "earlier-only.bin").write_bytes(b"the update does not hold this")
+        (install / "notes.txt").write_text("the user's own")
+        os.setxattr(install / "notes.txt", "user.winlayer.attributes", b"00000001")
+        (install / "2.24.0.1").mkdir()
+        (install / "2.24.0.1" / "client.dll").write_bytes(b"an older version")
+        self.before = self.snapshot()
+
+    def snapshot(self):
+        """Names below the install folder with their bytes' digest and stored attributes."""
+        state = {}
+        for path in sorted(self.install.rglob("*")):
+            name = path.relative_to(self.install).as_posix()
+            try:
+                attributes = os.getxattr(path, "user.winlayer.attributes", follow_symlinks=False)
+            except OSError:
+                attributes = None
+            digest = None if path.is_dir() else hashlib.sha256(path.read_bytes()).hexdigest()
+            state[name + ("/" if path.is_dir() else "")] = (digest, attributes)
+        return state
+
+    def all_logs(self):
+        m = self.machine
+        return "".join(m.run(program("SETUPLOG"), str(log)).stdout for log in m.setup_logs())
+
+    def last_log(self):
+        m = self.machine
+        return m.run(program("SETUPLOG"), str(max(m.setup_logs(), key=os.path.getmtime))).stdout
+
+    def assertUpdated(self):
+        """The update's files in place, the earlier ones it does not hold kept, no bookkeeping left."""
+        make_payloads.VERSION = VERSION
+        entries = make_payloads.update()
+        for entry in entries:
+            self.assertEqual(self.install.joinpath(*entry.name.split("/")).read_bytes(), entry.data, entry.name)
+        for kept in ("notes.txt", VERSION + "/data/earlier-only.bin", "2.24.0.1/client.dll",
+                     VERSION + "/SkinResource/"):
+            self.assertIn(kept, self.snapshot())
+        for name in self.BOOKKEEPING:
+            self.assertFalse(os.path.lexists(self.install / name), name)
+
+
+class FailedUpdate(EarlierInstall):
+    """A silent update over an earlier install that fails part-way: the install folder is as it
+    was before, the update program hears of the failure, the log says what was restored, and
+    an update with room afterwards succeeds."""
+
+    def test_a_failed_update_leaves_the_earlier_install(self):
+        archive = os.path.getsize(pathlib.Path(program("SETUP_UPDATE")).parent.parent / "payloads" / "update.7z")
+        drive_c = self.machine.root / "drive_c"
+        # The first block's data is 56 MiB, the second's 8.
+        cases = (
+            ("the drive fills in the first block", "SETUP_UPDATE", 52 * MiB, None, range(0, 28)),
+            ("the drive fills in a later block", "SETUP_UPDATE", archive + 61 * MiB, None, range(28, 32)),
+            ("a file is held without sharing", "SETUP_UPDATE", None, VERSION + "\\data\\part30.bin",
+             "fssNewFile.good() Error, szFileAbsFullName = " + INSTALL_PATH + VERSION + "\\data\\part30.bin"),
+            ("a later block is damaged", "SETUP_UPDATE_DAMAGED", None, None, "SzArEx_Extract Error, res = "),
+        )
+        m = self.machine
+        for what, setup, free, held, logged in cases:
+            with self.subTest(what):
+                if free is not None:
+                    m.set_drives(["C=drive_c,fixed,size=%d" % (drive_use(drive_c) + free)])
+                holder = m.hold("alone", INSTALL_PATH + held) if held else None
+                try:
+                    self.assertEqual(m.update(program(setup)), ("failure", 1))
+                finally:
+                    if holder:
+                        m.release(holder)
+                m.set_drives(["C=drive_c,fixed"])
+                self.assertEqual(self.snapshot(), self.before)
+                log = self.last_log()
+                self.assertIn("~~~Unzip7zip, res = 0", log)
+                self.assertRegex(log, r"~~~Update rolled back: [1-9]\d* old files restored")
+                if isinstance(logged, range):
+                    # Each file is logged before it is written: the last one named is where it filled.
+                    self.assertIn(int(re.findall(r"\\data\\part(\d\d)\.bin ", log)[-1]), logged)
+                else:
+                    self.assertIn(logged, log)
+                self.assertEqual(m.reg_values(UNINSTALL_KEY)["InstallPath"], INSTALL_PATH)
+        self.assertEqual(m.update(program("SETUP_UPDATE")), ("success", 0))
+        self.assertUpdated()
+
+    def test_a_file_held_sharing_writes_is_written_over_and_restored(self):
+        # Another program keeps the file from being moved, not from being written: the update
+        # writes over it, and a failed one writes the old bytes back.
+        m = self.machine
+        held = INSTALL_PATH + VERSION + "\\Corvexa.exe"
+        holder = m.hold("file", held)
+        try:
+            self.assertEqual(m.update(program("SETUP_UPDATE_DAMAGED")), ("failure", 1))
+            self.assertEqual(self.snapshot(), self.before)
+            self.assertEqual(m.update(program("SETUP_UPDATE")), ("success", 0))
+        finally:
+            m.release(holder)
+        self.assertUpdated()
+
+
+class KilledUpdate(EarlierInstall):
+    """A silent update killed at several moments of its extraction leaves its journal; the
+    next run rolls the update back before it does anything else."""
+
+    def test_the_next_run_rolls_a_killed_update_back_first(self):
+        m = self.machine
+        # Moments that come while much of the extraction is still ahead: the first new file
+        # written under its own name, the first old file set aside, new files placed in the
+        # first block.
+        data = self.install / VERSION / "data"
+        moments = (self.install / "OXSetup.new" / "1", self.install / "OXSetup.old" / "Launch.exe",
+                   data / "part10.bin", data / "part20.bin")
+        for moment in moments:
+            with self.subTest(moment=moment.relative_to(self.install).as_posix()):
+                setup = subprocess.Popen([program("SETUP_UPDATE"), "/Silentinstall"], env=m.env,
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                try:
+                    deadline = time.monotonic() + TIMEOUT
+                    while setup.poll() is None and not moment.exists() and time.monotonic() < deadline:
+                        time.sleep(0.001)
+                    setup.send_signal(signal.SIGKILL)
+                finally:
+                    setup.wait(timeout=TIMEOUT)
+                self.assertEqual(setup.returncode, -signal.SIGKILL, "killed inside the extraction")
+                self.assertTrue((self.install / "OXSetup.journal").exists())
+                # The next run fails itself (a damaged block): what it leaves is the earlier install.
+                self.assertEqual(m.update(program("SETUP_UPDATE_DAMAGED")), ("failure", 1))
+                self.assertEqual(self.snapshot(), self.before)
+                self.assertIn("~~~An interrupted update is rolled back: " + INSTALL_PATH.rstrip("\\"),
+                              self.all_logs())
+        self.assertEqual(m.update(program("SETUP_UPDATE")), ("success", 0))
+        self.assertUpdated()
+
+
+class PlantedJournal(EarlierInstall):
+    """A journal and set-aside folders planted by an ordinary user into the sentinel folder:
+    nothing outside the install folder changes, and the update then succeeds."""
+
+    @staticmethod
+    def record(kind, path):
+        body = ("%s %s" % (kind, path)).encode()
+        return b"%08x " % zlib.crc32(body) + body + b"\n"
+
+    def plant_round(self, round_name):
+        m = self.machine
+        install = self.install
+        sentinel = m.host(SENTINEL)
+        header = b"OXSetup update journal 1\n"
+        journal = install / "OXSetup.journal"
+        if round_name == "journal is a file link":
+            journal.symlink_to(sentinel / "keep.txt")
+        elif round_name == "journal is a hard link":
+            os.link(sentinel / "keep.txt", journal)
+        elif round_name == "names outside the folder":
+            journal.write_bytes(header + self.record("F", "..\\..\\..\\..\\..\\Sentinel") +
+                                self.record("A", "C:\\Sentinel\\keep.txt") + self.record("F", "2.24.0.1"))
+        elif round_name == "set-aside folder is a link":
+            journal.write_bytes(header)
+            (install / "OXSetup.old").symlink_to(sentinel, target_is_directory=True)
+        elif round_name == "set-aside files are links":
+            journal.write_bytes(header)
+            aside = install / "OXSetup.old" / VERSION
+            aside.mkdir(parents=True)
+            (aside / "Corvexa.exe").symlink_to(sentinel / "keep.txt")
+            (aside / "html").symlink_to(sentinel / "html", target_is_directory=True)
+        elif round_name == "a recorded folder through a link":
+            journal.write_bytes(header + self.record("F", "j\\html") + self.record("A", "j\\keep.txt"))
+            (install / "j").symlink_to(sentinel, target_is_directory=True)
+
+    def test_planted_journals_change_nothing_outside(self):
+        rounds = ("journal is a file link", "journal is a hard link", "names outside the folder",
+                  "set-aside folder is a link", "set-aside files are links", "a recorded folder through a link")
+        for round_name in rounds:
+            with self.subTest(round_name):
+                self.use(Machine())
+                self.make_earlier_install()
+                m = self.machine
+                sentinel = m.make_sentinel()
+                self.plant_round(round_name)
+                self.assertEqual(m.update(program("SETUP_UPDATE")), ("success", 0))
+                self.assertEqual(m.sentinel_state(), sentinel)
+                self.assertUpdated()
+                self.assertIn("2.24.0.1/client.dll", self.snapshot())
 
 
 if __name__ == "__main__":
