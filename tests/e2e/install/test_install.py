@@ -329,8 +329,7 @@ class Payloads(MachineTest):
         m = self.machine
         self.assertEqual(m.update(program("SETUP_TRAVERSAL")), ("failure", 1))
         self.assertFalse(m.host(APPDATA).joinpath("escaped.txt").exists())
-        self.assertEqual(sorted(m.tree(INSTALL_PATH)), ["Launch.exe", "uninst.exe"],
-                         "entries before the refused one are extracted, none after it")
+        self.assertFalse(m.host(INSTALL_PATH).exists(), "the failed install takes back the folder it made")
         log = m.setup_log()
         self.assertIn("szEntryName = ..\\escaped.txt", log)
         self.assertIn("~~~Unzip7zip, res = 0", log)
@@ -629,7 +628,8 @@ class InstalledPrograms(MachineTest):
 
 class FullDrive(MachineTest):
     """The install drive fills during the extraction (a drive with a size in machine.ini): the
-    failure reaches the update program and the log says where; a larger drive then takes it."""
+    failure reaches the update program, the log says where, the folder the run made goes;
+    a larger drive then takes it."""
 
     # C: has too little room, so the install goes to D:, the fixed drive with the most room;
     # the setup log stays on C:.
@@ -640,7 +640,7 @@ class FullDrive(MachineTest):
         m = self.use(Machine(drives=[self.C_DRIVE, "D=drive_d,fixed,size=56MiB"]))
         m.host(APPDATA).joinpath("CorvexaData").mkdir()
         m.host(CONFIG_INI).write_bytes(EARLIER_FLAGS)
-        entries, expected = fill_payload()
+        _, expected = fill_payload()
 
         self.assertEqual(m.update(program("SETUP_FILL")), ("failure", 1))
         log = m.setup_log()
@@ -649,17 +649,9 @@ class FullDrive(MachineTest):
         # 56 MiB hold the temporary archive, the client's five small files and 27 parts of 2 MiB.
         named = re.findall(r"(D:\\Corvexa\\\S+) D:\\Corvexa\\", log)
         self.assertEqual(named[-1], self.INSTALL + VERSION + "\\data\\part27.bin")
-        data = m.host(self.INSTALL + VERSION + "\\data")
-        parts = [e for e in entries if "/data/" in e.name]
-        for i, entry in enumerate(parts):
-            path = data / entry.name.rsplit("/", 1)[1]
-            if i < 27:
-                self.assertEqual(path.read_bytes(), entry.data, path)
-            elif i == 27:
-                self.assertFalse(path.exists(), "the file that did not fit is not left half written")
-            else:
-                self.assertFalse(path.exists(), "nothing after the failure is tried")
-        self.assertFalse(m.host(self.INSTALL).joinpath("Active.7z").exists())
+        self.assertIn("~~~Update rolled back: 0 old files restored, 2 added files and 1 added folders removed", log)
+        # The install folder was made by this run: it goes with everything written into it.
+        self.assertFalse(m.host(self.INSTALL).exists())
         self.assertEqual(m.reg_values(UNINSTALL_KEY), {})
         self.assertEqual(m.reg_values(APP_PATH_KEY), {})
         self.assertEqual(m.firewall(), {})
