@@ -5,8 +5,12 @@
 #include <signal.h>
 #include <spawn.h>
 
+#include <algorithm>
+#include <fstream>
 #include <set>
 
+#include "install/extract/journal_records.h"
+#include "install/extract/update_journal.h"
 #include "install_machine.h"
 #include "recording.h"
 #include "skinui/skinui.h"
@@ -177,4 +181,43 @@ TEST_F(RunInstallTest, RemovesOnlyOurFilesFromAFolderThatIsNotOurs) {
     std::string content((std::istreambuf_iterator<char>(launch)), std::istreambuf_iterator<char>());
     EXPECT_EQ(content.rfind("MZ stand-in for", 0), 0u);
   }
+}
+
+// An update killed in a folder the wizard then installs into: its rollback comes first, so
+// the user's file it had set aside is back and what it added is gone before the wizard
+// removes the earlier install's own names.
+TEST_F(RunInstallTest, RollsBackAnInterruptedUpdateFirst) {
+  const std::filesystem::path folder = machine.root() / "drive_c" / "MyCorvexa";
+  std::filesystem::create_directories(folder / "OXSetup.old");
+  std::ofstream(folder / "OXSetup.old" / "thesis.txt") << "set aside by the update";
+  std::filesystem::create_directories(folder / "Added" / "deeper");
+  std::ofstream(folder / "Added" / "deeper" / "new.dat") << "added by the update";
+  std::ofstream(folder / "OXSetup.journal", std::ios::binary)
+      << kJournalHeader << "\n" << JournalRecord(kAddedFolder, L"Added");
+  COXInstallMgr mgr;
+  mgr.SetInstallPath(L"C:\\MyCorvexa");
+
+  window.RunInstall(mgr);
+
+  std::ifstream thesis(folder / "thesis.txt");
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(thesis)), std::istreambuf_iterator<char>()),
+            "set aside by the update");
+  for (const char* gone : {"Added", "OXSetup.old", "OXSetup.new", "OXSetup.journal"})
+    EXPECT_FALSE(std::filesystem::exists(folder / gone)) << gone;
+  ASSERT_TRUE(machine.WaitForLogLine("~~~InstallStep step id = 8"));
+  const std::vector<std::string> lines = machine.LogLines();
+  const auto rolledBack = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find("~~~An interrupted update is rolled back: C:\\MyCorvexa") != std::string::npos;
+  });
+  const auto removal = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find("~~~GetInstallPath is") != std::string::npos;
+  });
+  ASSERT_NE(rolledBack, lines.end());
+  EXPECT_LT(rolledBack, removal);
+  EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                         [](const std::string& line) {
+                           return line.find("~~~Update rolled back: 1 old files restored, 0 added files and 1 "
+                                            "added folders removed") != std::string::npos;
+                         }),
+            lines.end());
 }
