@@ -21,6 +21,8 @@
 
 #include "install/extract/archive_names.h"
 #include "install/extract/unzip7zip.h"
+#include "install/extract/update_journal.h"
+#include "install/extract/update_rollback.h"
 #include "install_machine.h"
 #include "lzma/sdk.h"
 
@@ -339,6 +341,46 @@ TEST_P(Unzip7zipTest, SeveralThreadsDoWhatOneThreadDoes) {
       if (GetParam().streamed && damaged < 0) waits = {std::string(), layout.thirdBlockFirst, layout.lastData};
       if (GetParam().streamed && damaged == 1 && threads == 4) waits.push_back(layout.lastData);
       ExpectSameForEachWait(machine_, work_ / "out", layout, threads, waits, one);
+    }
+  }
+}
+
+// An update over an earlier folder (every file of the archive there with other bytes, and one
+// file of its own), all or nothing: with the archive intact the folder holds the archive's
+// files and its own; with a block damaged the rollback gives back the earlier folder whole.
+TEST_P(Unzip7zipTest, UpdateOverAnEarlierFolderIsAllOrNothing) {
+  const Layout layout = ReadLayout(archive_);
+  const fs::path intact = work_ / "intact.7z";
+  fs::copy_file(archive_, intact);
+  const fs::path out = work_ / "out";
+  std::map<std::string, std::string> updated = Tree(work_ / "ref");
+  updated["mine.txt"] = "the folder's own";
+  for (const int damaged : {-1, 0, static_cast<int>(layout.blocks.size()) - 1}) {
+    for (const UINT threads : {1u, 4u}) {
+      SCOPED_TRACE("damaged block " + std::to_string(damaged) + ", " + std::to_string(threads) + " threads");
+      fs::copy_file(intact, archive_, fs::copy_options::overwrite_existing);
+      if (damaged >= 0) Damage(archive_, layout.blocks[damaged].first + layout.blocks[damaged].second / 2);
+      fs::remove_all(out);
+      fs::copy(work_ / "ref", out, fs::copy_options::recursive);
+      for (const auto& entry : fs::recursive_directory_iterator(out))
+        if (entry.is_regular_file()) std::ofstream(entry.path(), std::ios::trunc) << "earlier " << entry.path();
+      std::ofstream(out / "mine.txt") << "the folder's own";
+      const std::map<std::string, std::string> before = Tree(out);
+
+      bool extracted = false;
+      {
+        UpdateJournal journal;
+        std::vector<std::wstring> notes;
+        ASSERT_TRUE(journal.Open(L"C:\\out", &notes));
+        const HANDLE archive = CreateFileW(L"C:\\payload.7z", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        extracted = Unzip7zipFile(archive, L"C:\\out", nullptr, threads, &journal) && journal.Commit();
+        CloseHandle(archive);
+      }
+      std::vector<std::wstring> notes;
+      EXPECT_EQ(RollBackUpdate(L"C:\\out", &notes), !extracted);
+      EXPECT_EQ(extracted, damaged < 0);
+      EXPECT_EQ(Tree(out), extracted ? updated : before);
     }
   }
 }
