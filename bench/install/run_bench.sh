@@ -4,6 +4,8 @@
 # (bench/extract/payload.sh), in solid blocks of at most 64 MiB.
 #   silent  `updater setup_bench` (the setup program with /Silentinstall) from its start
 #           until the update-result message arrives;
+#   update  the same once more on that machine: an update over the install just made, every
+#           file replaced (each old one set aside until the update is complete);
 #   wizard  setup_bench without arguments, offscreen, driven as the wizard tests drive it
 #           (wizard_install.py): from the click on Install until the window shows the
 #           success page.
@@ -50,11 +52,15 @@ new_machine() {
 }
 
 # Prints "wall user sys peakKiB" of one silent install on a new machine root; a first argument
-# pins the setup (as a command prefix, "taskset -c 0").
+# pins the setup (as a command prefix, "taskset -c 0"); a second, "update", installs over what
+# the machine holds instead.
 silent_install() {
   local pin=${1:-} root="$scratch/machine" times="$scratch/setup.times" answer start end
-  rm -rf "$root" "$times"
-  new_machine "$root"
+  rm -f "$times"
+  if [ "${2:-}" != update ]; then
+    rm -rf "$root"
+    new_machine "$root"
+  fi
   sync
   start=$(now)
   answer=$(WINLAYER_ROOT="$root" SETUP_TIMES="$times" SETUP_PIN="$pin" "$updater" --timeout 600 "$scratch/setup" ||
@@ -99,7 +105,7 @@ results="$scratch/results"
 echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 cpu_sets=${BENCH_CPU_SETS:-0 0,1 0-3}
 row() { printf '%6.2f s %5.2f %5.2f %s MiB' "$1" "$2" "$3" "$(mib "$4")"; }
-groups=("silent" "wizard" "7zz x -mmt=1")
+groups=("silent" "wizard" "7zz x -mmt=1" "update")
 for cpus in $cpu_sets; do groups+=("silent, cpus $cpus" "7zz x -mmt=1, cpus $cpus"); done
 printf '%-7s' run
 for group in "${groups[@]}"; do printf ' %-31s' "$group: wall user sys peak"; done
@@ -110,8 +116,10 @@ for i in $(seq 0 "$runs"); do
   read -r sw su ss sm < <(silent_install)
   read -r rw ru rs rp < <(reference)
   same_files
+  read -r uw uu us um < <(silent_install "" update)
+  same_files
   read -r ww wu ws wm < <(wizard_install)
-  values+=("$sw $su $ss $sm" "$ww $wu $ws $wm" "$rw $ru $rs $rp")
+  values+=("$sw $su $ss $sm" "$ww $wu $ws $wm" "$rw $ru $rs $rp" "$uw $uu $us $um")
   for cpus in $cpu_sets; do
     read -r pw pu ps pm < <(silent_install "taskset -c $cpus")
     read -r qw qu qs qm < <(reference "taskset -c $cpus")
@@ -142,8 +150,9 @@ for g, group in enumerate(groups):
         print("  %-9s %8.2f %8.2f %8.2f" % (name, min(values), statistics.median(values), max(values)))
 def ratio(a, b, k=0):
     return statistics.median(column(4 * a + k)) / statistics.median(column(4 * b + k))
-pairs = [("silent / 7zz", 0, 2), ("wizard / 7zz", 1, 2), ("wizard / silent", 1, 0)]
-for g in range(3, len(groups), 2):
+pairs = [("silent / 7zz", 0, 2), ("wizard / 7zz", 1, 2), ("wizard / silent", 1, 0), ("update / 7zz", 3, 2),
+         ("update / silent", 3, 0)]
+for g in range(4, len(groups), 2):
     pairs.append(("%s / %s" % (groups[g], groups[g + 1]), g, g + 1))
 print("ratios of the medians (wall; user + sys in brackets):")
 for label, a, b in pairs:
