@@ -26,6 +26,27 @@ std::wstring FullFolderPath(const std::wstring& path) {
   return folder;
 }
 
+// Starts an all-or-nothing extraction in folder; null, with what was begun removed, when its
+// journal cannot be made.
+std::unique_ptr<UpdateJournal> BeginUpdate(const std::wstring& folder, std::vector<std::wstring>* notes) {
+  auto journal = std::make_unique<UpdateJournal>();
+  if (journal->Open(folder, notes)) return journal;
+  journal.reset();
+  RollBackUpdate(folder, notes);
+  return nullptr;
+}
+
+// Ends it: complete, its bookkeeping goes; failed, the install folder is given back as it
+// was. True when complete.
+bool EndUpdate(std::unique_ptr<UpdateJournal> journal, const std::wstring& folder, bool unzipped) {
+  const bool complete = unzipped && journal->Commit();
+  journal.reset();
+  std::vector<std::wstring> notes;
+  RollBackUpdate(folder, &notes);
+  for (const std::wstring& note : notes) WriteLog(3, L"%s", note.c_str());
+  return complete;
+}
+
 // Extraction runs from 10 % to 90 % of the install: percent of entries done times 0.9;
 // values of 10 and below are not posted.
 void OnUnzipProgress(void* userData, const UINT* entryIndex) {
@@ -46,10 +67,7 @@ bool COXInstallMgr::ExtractPayload(bool reportProgress, bool allOrNothing) {
   std::vector<std::wstring> notes;
   std::unique_ptr<HeldFolder> install = HoldOwnFolder(folder, true, &notes);
   std::unique_ptr<UpdateJournal> journal;
-  if (install && allOrNothing) {
-    journal = std::make_unique<UpdateJournal>();
-    if (!journal->Open(folder, &notes)) install.reset();
-  }
+  if (install && allOrNothing && !(journal = BeginUpdate(folder, &notes))) install.reset();
   for (const std::wstring& note : notes) WriteLog(3, L"%s", note.c_str());
   if (!install) return false;
 
@@ -63,18 +81,12 @@ bool COXInstallMgr::ExtractPayload(bool reportProgress, bool allOrNothing) {
       UnzipPayloadArchive(payload, size, archive, reportProgress ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_NORMAL,
                           m_strInstallPath.c_str(), reportProgress ? &progress : nullptr, journal.get());
   WriteLog(3, L"~~~Unzip7zip, res = %d", unzipped ? 1 : 0);
-  if (journal) {
-    const bool committed = unzipped && journal->Commit();
-    journal.reset();
-    notes.clear();
-    RollBackUpdate(folder, &notes);
-    for (const std::wstring& note : notes) WriteLog(3, L"%s", note.c_str());
-    install.reset();
-    // A folder this run created leaves with what it held.
-    if (!committed && !folderExisted) RemoveDirectoryW(folder.c_str());
-    return committed;
-  }
-  return unzipped;
+  if (!allOrNothing) return unzipped;
+  const bool complete = EndUpdate(std::move(journal), folder, unzipped);
+  install.reset();
+  // A folder this run created leaves with what it held.
+  if (!complete && !folderExisted) RemoveDirectoryW(folder.c_str());
+  return complete;
 }
 
 void COXInstallMgr::FinishInterruptedUpdate() {

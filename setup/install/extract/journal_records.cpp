@@ -33,7 +33,10 @@ std::string Checked(const std::string& body) {
   CrcGenerateTable();
   char crc[9] = {};
   std::snprintf(crc, sizeof(crc), "%08x", static_cast<unsigned>(CrcCalc(body.data(), body.size())));
-  return std::string(crc) + " " + body;
+  std::string line(crc);
+  line += ' ';
+  line += body;
+  return line;
 }
 
 // One line without its "\n"; false when it does not check or names no safe path.
@@ -48,7 +51,8 @@ bool ReadRecord(const std::string& line, JournalEntry* entry) {
 
 std::string JournalRecord(char kind, const std::wstring& relativePath) {
   std::string body(1, kind);
-  body += " " + Utf8(relativePath);
+  body += ' ';
+  body += Utf8(relativePath);
   return Checked(body) + "\n";
 }
 
