@@ -16,16 +16,6 @@ namespace {
 const WORD kPayloadId = 132;
 const wchar_t kPayloadType[] = L"Active7z";
 
-// The install path's full form without a trailing "\" (empty when it has none).
-std::wstring FullFolderPath(const std::wstring& path) {
-  WCHAR full[MAX_PATH] = {};
-  const DWORD length = GetFullPathNameW(path.c_str(), MAX_PATH, full, nullptr);
-  if (length == 0 || length >= MAX_PATH) return std::wstring();
-  std::wstring folder(full);
-  while (!folder.empty() && folder.back() == L'\\') folder.pop_back();
-  return folder;
-}
-
 // Starts an all-or-nothing extraction in folder; null, with what was begun removed, when its
 // journal cannot be made.
 std::unique_ptr<UpdateJournal> BeginUpdate(const std::wstring& folder, std::vector<std::wstring>* notes) {
@@ -62,7 +52,7 @@ bool COXInstallMgr::ExtractPayload(bool reportProgress) {
 
 bool COXInstallMgr::ExtractPayload(bool reportProgress, bool allOrNothing) {
   // The install folder, held while the archive is written and unpacked in it.
-  const std::wstring folder = FullFolderPath(m_strInstallPath);
+  const std::wstring folder = FullFolderPath(m_strInstallPath.c_str());
   const bool folderExisted = PathIsDirectoryW(folder.c_str()) != FALSE;
   std::vector<std::wstring> notes;
   std::unique_ptr<HeldFolder> install = HoldOwnFolder(folder, true, &notes);
@@ -90,7 +80,7 @@ bool COXInstallMgr::ExtractPayload(bool reportProgress, bool allOrNothing) {
 }
 
 void COXInstallMgr::FinishInterruptedUpdate() {
-  const std::wstring folder = FullFolderPath(GetInstallPath());
+  const std::wstring folder = FullFolderPath(GetInstallPath().c_str());
   if (folder.empty() || !PathIsDirectoryW(folder.c_str())) return;
   std::vector<std::wstring> notes;
   if (RollBackUpdate(folder, &notes)) notes.insert(notes.begin(), L"~~~An interrupted update is rolled back: " + folder);

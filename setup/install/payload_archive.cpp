@@ -27,16 +27,9 @@ bool WriteAll(HANDLE file, const void* data, DWORD size) {
 // below it removed as links), a file with the read-only retry.
 void ClearArchivePlace(LPCWSTR archivePath) {
   const DWORD attributes = GetFileAttributesW(archivePath);
-  if (attributes == INVALID_FILE_ATTRIBUTES) return;
-  if (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) {
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)))
     WriteLog(3, L"Archive place taken by a folder or link, removed: %s", archivePath);
-    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
-      RemoveLink(archivePath);
-    else
-      DeleteFolder(archivePath, DeleteAll);
-    return;
-  }
-  if (!RemoveSharedName(archivePath)) DeleteFileForce(archivePath);
+  RemoveWhatIsAt(archivePath);
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "support/file_links.h"
 
+#include "support/folder_helpers.h"
 #include "support/held_folder.h"
 #include "support/scoped_handle.h"
 
@@ -20,4 +21,15 @@ bool RemoveSharedName(LPCWSTR path) {
     if (!file.IsValid() || IsSoleName(file.Get())) return false;
   }
   return DeleteFileW(path) != FALSE;
+}
+
+void RemoveWhatIsAt(LPCWSTR path) {
+  const DWORD attributes = GetFileAttributesW(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return;
+  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+    RemoveLink(path);
+  else if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+    DeleteFolder(path, DeleteAll);
+  else if (!RemoveSharedName(path))
+    DeleteFileForce(path);
 }

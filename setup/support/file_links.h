@@ -10,3 +10,6 @@ bool IsSoleName(HANDLE file);
 // reaches stays as it is), so that the next write there makes a file of its own. True
 // when a name was removed.
 bool RemoveSharedName(LPCWSTR path);
+// Removes whatever stands at path as itself: a link as a link, a folder with what it holds
+// (DeleteFolder), one name of a file of several, or a file (with the read-only retry).
+void RemoveWhatIsAt(LPCWSTR path);

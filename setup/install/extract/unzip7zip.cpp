@@ -25,16 +25,6 @@ struct ArchiveDatabase {
   ArchiveDatabase& operator=(const ArchiveDatabase&) = delete;
 };
 
-// The destination's full path without a trailing "\" (empty when it has none).
-std::wstring FullFolderPath(LPCWSTR folder) {
-  WCHAR full[MAX_PATH] = {};
-  const DWORD length = GetFullPathNameW(folder, MAX_PATH, full, nullptr);
-  if (length == 0 || length >= MAX_PATH) return std::wstring();
-  std::wstring path(full);
-  while (!path.empty() && path.back() == L'\\') path.pop_back();
-  return path;
-}
-
 // The first entry with data, and its block; NumFiles when there is none.
 UInt32 FirstEntryWithData(const CSzArEx& db) {
   UInt32 i = 0;
@@ -91,6 +81,15 @@ bool Unzip7zipFile(HANDLE zipFile, LPCWSTR szDestFolder, const UnzipProgress* pr
 UINT ExtractionThreads() {
   const UINT processors = UsableProcessorCount();
   return processors < kMostExtractionThreads ? processors : kMostExtractionThreads;
+}
+
+std::wstring FullFolderPath(LPCWSTR folder) {
+  WCHAR full[MAX_PATH] = {};
+  const DWORD length = GetFullPathNameW(folder, MAX_PATH, full, nullptr);
+  if (length == 0 || length >= MAX_PATH) return std::wstring();
+  std::wstring path(full);
+  while (!path.empty() && path.back() == L'\\') path.pop_back();
+  return path;
 }
 
 UINT GetUnzipEntryTotal() {

@@ -1,6 +1,8 @@
 // Unpacking a 7z archive into a folder with the LZMA SDK's 7z decoder.
 #pragma once
 
+#include <string>
+
 #include "install/extract/update_journal.h"
 #include "win32/api.h"
 
@@ -35,6 +37,10 @@ bool Unzip7zipFile(HANDLE zipFile, LPCWSTR szDestFolder, const UnzipProgress* pr
 const UINT kMostExtractionThreads = 8;
 // The processors this process may run on (UsableProcessorCount), at most kMostExtractionThreads.
 UINT ExtractionThreads();
+
+// A folder's full path without a trailing "\" (empty when it has none or is too long): the
+// form the extraction writes below, and an update's journal records paths in.
+std::wstring FullFolderPath(LPCWSTR folder);
 
 // The number of entries (folders included) of the archive Unzip7zip opened last.
 UINT GetUnzipEntryTotal();

@@ -36,22 +36,9 @@ Journal ReadJournalFile(const std::wstring& path, JournalText* text) {
   return text->trusted ? Journal::Read : Journal::Untrusted;
 }
 
-// Removes whatever stands at path, as itself: a link as a link, a folder with what it holds,
-// one name of a file of several.
-void RemoveName(const std::wstring& path) {
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return;
-  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
-    RemoveLink(path.c_str());
-  else if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-    DeleteFolder(path.c_str(), DeleteAll);
-  else if (!RemoveSharedName(path.c_str()))
-    DeleteFileForce(path.c_str());
-}
-
 // Removes the journal and both folders.
 void RemoveBookkeeping(const std::wstring& install) {
-  for (const wchar_t* name : {kJournalName, kOldFilesName, kNewFilesName}) RemoveName(install + L"\\" + name);
+  for (const wchar_t* name : {kJournalName, kOldFilesName, kNewFilesName}) RemoveWhatIsAt((install + L"\\" + name).c_str());
 }
 
 // Puts the old files of an update back, from where they were set aside.

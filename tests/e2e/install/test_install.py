@@ -50,6 +50,11 @@ class MachineTest(unittest.TestCase):
         self.machine = machine
         return machine
 
+    def all_logs(self):
+        """The decoded text of every setup log of the machine (the failed run's log stays)."""
+        m = self.machine
+        return "".join(m.run(program("SETUPLOG"), str(log)).stdout for log in m.setup_logs())
+
     def assertInstalled(self, install_path=INSTALL_PATH, payload_tree=None):
         m = self.machine
         installed = m.tree(install_path)
@@ -342,10 +347,6 @@ class HostileMachine(MachineTest):
 
     READ_ONLY = b"00000001"
 
-    def all_logs(self):
-        """The decoded text of every setup log of the machine (the failed run's log stays)."""
-        m = self.machine
-        return "".join(m.run(program("SETUPLOG"), str(log)).stdout for log in m.setup_logs())
 
     def installed_program(self, name):
         return (pathlib.Path(program("CLIENT_PAYLOAD_SOURCE")) / name).read_bytes()
@@ -782,9 +783,6 @@ class EarlierInstall(MachineTest):
             state[name + ("/" if path.is_dir() else "")] = (digest, attributes)
         return state
 
-    def all_logs(self):
-        m = self.machine
-        return "".join(m.run(program("SETUPLOG"), str(log)).stdout for log in m.setup_logs())
 
     def last_log(self):
         m = self.machine
